@@ -1,0 +1,211 @@
+#include "controls.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vcl {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QColor QtColor(TColor color) {
+    const TColor c = ColorToRGB(color);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+}  // namespace
+
+// ---- TButton ----------------------------------------------------------------------------------
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    // Enter presses a button only while it has the focus, as the space bar does; it is never the
+    // window's default button, and Escape presses none.
+    setAutoDefault(false);
+    setDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick) OnClick(this);
+    });
+}
+
+void TButton::SetCaption(std::string_view caption) { setText(Q(caption)); }
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+// ---- TEdit ------------------------------------------------------------------------------------
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange) OnChange(this);
+    });
+}
+
+void TEdit::SetText(std::string_view text) { setText(Q(text)); }
+
+// ---- TStaticText ------------------------------------------------------------------------------
+
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TStaticText::SetCaption(std::string_view caption) {
+    setText(Q(caption));
+    // The control sizes itself to its caption, keeping its top-left corner.
+    resize(sizeHint());
+}
+
+// ---- TImage -----------------------------------------------------------------------------------
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+TCanvas& TImage::Canvas() {
+    if (!canvas_) {
+        canvas_ = std::make_unique<TCanvas>(width(), height());
+        canvas_->SetOnChange([this] { update(); });
+        update();
+    }
+    return *canvas_;
+}
+
+void TImage::Repaint() {
+    repaint();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    if (!canvas_) return;
+    QPainter painter(this);
+    const QImage image(reinterpret_cast<const uchar*>(canvas_->Bits()), canvas_->Width(), canvas_->Height(),
+                       canvas_->Width() * 4, QImage::Format_RGB32);
+    painter.drawImage(0, 0, image);
+    canvas_->MarkShown();
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+    TMouseButton button;
+    switch (event->button()) {
+    case Qt::LeftButton: button = mbLeft; break;
+    case Qt::RightButton: button = mbRight; break;
+    case Qt::MiddleButton: button = mbMiddle; break;
+    default: return;
+    }
+    TShiftState shift = 0;
+    const auto mods = event->modifiers();
+    if (mods & Qt::ShiftModifier) shift |= ssShift;
+    if (mods & Qt::AltModifier) shift |= ssAlt;
+    if (mods & Qt::ControlModifier) shift |= ssCtrl;
+    const auto buttons = event->buttons();
+    if (buttons & Qt::LeftButton) shift |= ssLeft;
+    if (buttons & Qt::RightButton) shift |= ssRight;
+    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+    // Positions in the image's own pixels; while a button is held after a press here, presses
+    // outside still arrive, with positions outside the surface.
+    const QPoint p = event->position().toPoint();
+    if (OnMouseDown) OnMouseDown(this, button, shift, p.x(), p.y());
+}
+
+// ---- TStringGrid ------------------------------------------------------------------------------
+
+class GridModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole) return QString::fromStdString(cells[Slot(index.column(), index.row())]);
+        if (role == Qt::BackgroundRole && IsFixed(index)) return QtColor(clBtnFace);
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid() || IsFixed(index)) return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    void Resize(int newCols, int newRows) {
+        beginResetModel();
+        cols = newCols;
+        rows = newRows;
+        cells.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), std::string());
+        endResetModel();
+    }
+
+    size_t Slot(int col, int row) const { return static_cast<size_t>(row) * static_cast<size_t>(cols) + col; }
+    bool IsFixed(const QModelIndex& index) const { return index.column() < fixedCols || index.row() < fixedRows; }
+
+    int cols = 0;
+    int rows = 0;
+    int fixedCols = 1;
+    int fixedRows = 1;
+    std::vector<std::string> cells;
+};
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<GridModel>()) {
+    setModel(model_.get());
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setShowGrid(true);
+    setWordWrap(false);
+    setFocusPolicy(Qt::StrongFocus);
+    Configure(Settings{});
+}
+
+TStringGrid::~TStringGrid() { setModel(nullptr); }
+
+void TStringGrid::Configure(const Settings& s) {
+    model_->fixedCols = s.fixedCols;
+    model_->fixedRows = s.fixedRows;
+    model_->Resize(s.colCount, s.rowCount);
+    auto* v = verticalHeader();
+    v->setMinimumSectionSize(1);
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setDefaultSectionSize(s.defaultRowHeight);
+    auto* h = horizontalHeader();
+    h->setMinimumSectionSize(1);
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setDefaultSectionSize(s.defaultColWidth);
+    setVerticalScrollBarPolicy(s.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(s.horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int TStringGrid::ColCount() const { return model_->cols; }
+int TStringGrid::RowCount() const { return model_->rows; }
+
+bool TStringGrid::ValidCell(int col, int row) const {
+    return col >= 0 && row >= 0 && col < model_->cols && row < model_->rows;
+}
+
+const std::string& TStringGrid::Cell(int col, int row) const {
+    static const std::string none;
+    return ValidCell(col, row) ? model_->cells[model_->Slot(col, row)] : none;
+}
+
+void TStringGrid::SetCell(int col, int row, std::string_view text) {
+    // A cell that does not exist is no place to write to.
+    if (!ValidCell(col, row)) return;
+    model_->cells[model_->Slot(col, row)].assign(text);
+    // The view reads the texts when it paints; one pending update covers any number of writes.
+    viewport()->update();
+}
+
+}  // namespace vcl

@@ -1,0 +1,127 @@
+#pragma once
+// The run-time routines the programs rest on: the generator, rounding, the clock, integer text,
+// the real arithmetic that raises instead of yielding NaN or infinity, and 32-bit wrap-around.
+// Uses no window and no Qt.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+// ---- Exceptions -------------------------------------------------------------------------------
+
+// The base of every error the programs raise; its message is what the error report shows.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EInvalidOp : public Exception {
+public:
+    EInvalidOp() : Exception("Invalid floating point operation") {}
+};
+
+class EZeroDivide : public Exception {
+public:
+    EZeroDivide() : Exception("Floating point division by zero") {}
+};
+
+class EOverflow : public Exception {
+public:
+    EOverflow() : Exception("Floating point overflow") {}
+};
+
+// ---- Integers that wrap -----------------------------------------------------------------------
+// Signed overflow is undefined in C++, so every wrapping operation goes through unsigned values.
+
+constexpr int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t WrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+constexpr int32_t WrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+// ---- The generator ----------------------------------------------------------------------------
+
+// A linear congruential generator on a 32-bit state: state <- state * 134775813 + 1.
+class Generator {
+public:
+    explicit Generator(uint32_t seed = 0) : state_(seed) {}
+    // Advances the state and returns it divided by 2^32: a real in [0, 1).
+    double Next() {
+        state_ = state_ * 134775813u + 1u;
+        return static_cast<double>(state_) / 4294967296.0;
+    }
+    uint32_t State() const { return state_; }
+
+private:
+    uint32_t state_;
+};
+
+// The program's one generator: 0 when the program starts, never seeded by the programs.
+// Tests set it back with RandSeed() = 0.
+uint32_t& RandSeed();
+double Random();
+
+// ---- Reals to integers ------------------------------------------------------------------------
+
+// The nearest integer; an exact half goes to the even neighbour. Raises EInvalidOp where the
+// result does not fit in 32 bits or x is not a number.
+int32_t Round(double x);
+// Cuts toward zero; raises EInvalidOp where the result does not fit in 32 bits.
+int32_t Trunc(double x);
+
+// Real division that raises where the hardware would quietly give NaN or infinity.
+double Divide(double a, double b);
+// Real multiplication that raises on overflow.
+double Multiply(double a, double b);
+
+// ---- Integer text -----------------------------------------------------------------------------
+
+// Converts integer text to its value. Returns 0 on success; otherwise a non-zero code (the
+// 1-based position of the first offending character, or the length plus one for a text that
+// ends too early) and leaves value untouched. Never raises.
+int Val(std::string_view text, int32_t& value);
+// As Val, but raises EConvertError "'<text>' is not a valid integer value" for refused text.
+int32_t StrToInt(std::string_view text);
+std::string IntToStr(int32_t value);
+
+// ---- Time of day ------------------------------------------------------------------------------
+
+// The local time of day as a fraction of a day, at millisecond resolution.
+double Time();
+// The fraction of a day for a given clock reading; used by Time and by tests.
+double EncodeTime(int hours, int minutes, int seconds, int milliseconds);
+
+// The user's long time format, reduced to what a clock reading needs.
+struct TimeFormat {
+    bool leadingZeroHour = false;
+    bool twelveHour = false;
+    bool designatorFirst = false;
+    std::string separator = ":";
+    std::string am = "AM";
+    std::string pm = "PM";
+};
+
+// The long time format of the user's locale, read once from the system.
+const TimeFormat& SystemTimeFormat();
+// The format the C and POSIX locales give, and the one a test can name: 24 hours, leading zero.
+TimeFormat ParseTimeFormat(std::string_view strftimePattern, std::string_view am, std::string_view pm);
+
+// A fraction of a day as a clock reading: rounded to whole milliseconds, a negative value taken
+// by its magnitude, hours, minutes and seconds shown, milliseconds dropped.
+std::string TimeToStr(double dayFraction, const TimeFormat& format);
+std::string TimeToStr(double dayFraction);
+
+}  // namespace rtl

@@ -1,0 +1,152 @@
+#include "rtl.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+using namespace rtl;
+
+TEST(Random, FollowsTheGeneratorFromStateZero) {
+    RandSeed() = 0;
+    EXPECT_EQ(Random(), 1.0 / 4294967296.0);
+    EXPECT_EQ(RandSeed(), 1u);
+    EXPECT_NEAR(Random(), 0.0313799395, 1e-10);
+    EXPECT_EQ(RandSeed(), 134775814u);
+    EXPECT_NEAR(Random(), 0.8610484672, 1e-10);
+    // The state wraps modulo 2^32 and every draw stays below 1.
+    RandSeed() = 0xFFFFFFFFu;
+    const double r = Random();
+    EXPECT_EQ(RandSeed(), 0xFFFFFFFFu * 134775813u + 1u);
+    EXPECT_LT(r, 1.0);
+    RandSeed() = 0;
+}
+
+TEST(Round, HalvesGoToTheEvenNeighbour) {
+    struct Case { double x; int32_t expected; };
+    for (const Case c : {Case{182.5, 182}, {547.5, 548}, {273.5, 274}, {-0.5, 0}, {-1.5, -2}, {0.49999999999999994, 0},
+                         {2.5000001, 3}, {-61.9999999, -62}, {94.5, 94}, {26.5, 26}, {2147483647.0, 2147483647},
+                         {-2147483648.0, -2147483647 - 1}}) {
+        EXPECT_EQ(Round(c.x), c.expected) << c.x;
+    }
+}
+
+TEST(Round, RefusesWhatDoesNotFitIn32Bits) {
+    EXPECT_THROW(Round(2147483647.5 + 1.0), EInvalidOp);
+    EXPECT_THROW(Round(-2147483649.0), EInvalidOp);
+    EXPECT_THROW(Round(std::nan("")), EInvalidOp);
+}
+
+TEST(Trunc, CutsTowardZero) {
+    EXPECT_EQ(Trunc(632.19854476264), 632);
+    EXPECT_EQ(Trunc(-35899.9), -35899);
+    EXPECT_EQ(Trunc(-0.9), 0);
+    EXPECT_EQ(Trunc(std::sqrt(3.0) * 730 * 0.5), 632);
+    EXPECT_THROW(Trunc(2147483648.0), EInvalidOp);
+    EXPECT_THROW(Trunc(INFINITY), EInvalidOp);
+}
+
+TEST(Divide, RaisesInsteadOfNaNOrInfinity) {
+    EXPECT_EQ(Divide(72 * 1.0, 6.0), 12.0);
+    EXPECT_THROW(Divide(0.0, 0.0), EInvalidOp);
+    EXPECT_THROW(Divide(1.0, 0.0), EZeroDivide);
+    EXPECT_THROW(Divide(1e308, 1e-308), EOverflow);
+    try {
+        Divide(0.0, 0.0);
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Invalid floating point operation");
+    }
+    EXPECT_EQ(EZeroDivide().Message(), "Floating point division by zero");
+    EXPECT_EQ(EOverflow().Message(), "Floating point overflow");
+    EXPECT_THROW(Multiply(1e308, 10.0), EOverflow);
+}
+
+TEST(Wrap, SignedArithmeticWrapsModulo2To32) {
+    EXPECT_EQ(WrapMul(50000, 50000), -1794967296);
+    EXPECT_EQ(WrapMul(65536, 65536), 0);
+    EXPECT_EQ(WrapAdd(2147483647, 1), -2147483647 - 1);
+    EXPECT_EQ(WrapSub(-2147483647 - 1, 1), 2147483647);
+}
+
+struct ValCase {
+    const char* text;
+    std::optional<int32_t> value;  // nothing: refused
+};
+
+TEST(Val, AcceptsExactlyIntegerText) {
+    const ValCase cases[] = {
+        {"18", 18}, {" 18", 18}, {"   -35", -35}, {"+7", 7}, {"0", 0}, {"-0", 0}, {"007", 7},
+        {"2147483647", 2147483647}, {"-2147483647", -2147483647},
+        {"$12", 18}, {"$A", 10}, {"$a", 10}, {"$FFFFFFFF", -1}, {"$80000000", -2147483647 - 1},
+        {"$000000000000FFFFFFFF", -1}, {" $7fffffff", 2147483647},
+        {"", std::nullopt}, {" ", std::nullopt}, {"-", std::nullopt}, {"+", std::nullopt}, {"$", std::nullopt},
+        {"18 ", std::nullopt}, {"1.5", std::nullopt}, {"-2147483648", std::nullopt}, {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"-$A", std::nullopt}, {"+$A", std::nullopt},
+        {"$100000000", std::nullopt}, {"$G", std::nullopt}, {"\t5", std::nullopt}, {"5\n", std::nullopt},
+        {"1e3", std::nullopt}, {"0x10", std::nullopt}, {"--5", std::nullopt}, {"- 5", std::nullopt},
+        {"\xC2\xA0" "5", std::nullopt}, {"５", std::nullopt},
+    };
+    for (const ValCase& c : cases) {
+        int32_t value = 12345;
+        const int code = Val(c.text, value);
+        if (c.value) {
+            EXPECT_EQ(code, 0) << "'" << c.text << "'";
+            EXPECT_EQ(value, *c.value) << "'" << c.text << "'";
+        } else {
+            EXPECT_NE(code, 0) << "'" << c.text << "'";
+            EXPECT_EQ(value, 12345) << "a refused text leaves the value: '" << c.text << "'";
+        }
+    }
+}
+
+TEST(Val, HandlesEmbeddedNulBytes) {
+    int32_t value = 0;
+    EXPECT_NE(Val(std::string_view("12\0" "3", 4), value), 0);
+}
+
+TEST(StrToInt, RaisesConvertErrorQuotingTheWholeText) {
+    EXPECT_EQ(StrToInt("$12"), 18);
+    for (const char* text : {"18 ", "", "1.5", "-2147483648"}) {
+        try {
+            StrToInt(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(IntToStr, WritesPlainDecimal) {
+    EXPECT_EQ(IntToStr(0), "0");
+    EXPECT_EQ(IntToStr(-35899), "-35899");
+    EXPECT_EQ(IntToStr(-2147483647 - 1), "-2147483648");
+    EXPECT_EQ(IntToStr(167865), "167865");
+}
+
+TEST(TimeToStr, FollowsTheLocaleLongTimeFormat) {
+    const TimeFormat h24 = ParseTimeFormat("%k:%M:%S", "", "");
+    const TimeFormat h24zero = ParseTimeFormat("%H:%M:%S", "", "");
+    const TimeFormat h12after = ParseTimeFormat("%l:%M:%S %p", "AM", "PM");
+    const TimeFormat h12before = ParseTimeFormat("%p %I.%M.%S", "dop.", "odp.");
+    EXPECT_EQ(TimeToStr(0.0, h24), "0:00:00");
+    EXPECT_EQ(TimeToStr(EncodeTime(0, 0, 0, 999), h24), "0:00:00");
+    EXPECT_EQ(TimeToStr(0.0, h24zero), "00:00:00");
+    EXPECT_EQ(TimeToStr(0.0, h12after), "12:00:00 AM");
+    EXPECT_EQ(TimeToStr(EncodeTime(13, 5, 9, 0), h12after), "1:05:09 PM");
+    EXPECT_EQ(TimeToStr(EncodeTime(13, 5, 9, 0), h12before), "odp. 01.05.09");
+    EXPECT_EQ(TimeToStr(EncodeTime(0, 3, 20, 0), h24), "0:03:20");
+    // Seconds are cut; only the rounding to whole milliseconds can carry into them.
+    EXPECT_EQ(TimeToStr(EncodeTime(0, 0, 59, 999), h24), "0:00:59");
+    EXPECT_EQ(TimeToStr(EncodeTime(0, 0, 59, 999) + 0.6 / 86400000.0, h24), "0:01:00");
+    // A negative value shows the clock reading of its magnitude.
+    EXPECT_EQ(TimeToStr(-EncodeTime(23, 59, 59, 500), h24), "23:59:59");
+    EXPECT_EQ(ParseTimeFormat("%r", "AM", "PM").twelveHour, true);
+    EXPECT_EQ(ParseTimeFormat("%T", "", "").leadingZeroHour, true);
+}
+
+TEST(Time, ReadsTheTimeOfDayAsAFractionOfADay) {
+    const double t = Time();
+    EXPECT_GE(t, 0.0);
+    EXPECT_LT(t, 1.0);
+    EXPECT_EQ(EncodeTime(12, 0, 0, 0), 0.5);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The application object: creates the main window, runs the message loop, ends the program,
+// and reports an error that escapes a handler.
+
+#include "form.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace shell {
+
+// The report's text: the message, with a full stop added where its last character comes after
+// "." in the character table (a letter, a digit, "?" or ":").
+std::string ReportText(const std::string& message);
+// The default title: the program file's name without its directory and without everything from
+// its first full stop, every letter after the first in lower case.
+std::string TitleFromPath(const std::string& path);
+
+class TApplication {
+public:
+    void Initialize() {}
+
+    // Creates a window of class F from F's layout table, setting window as soon as it exists.
+    // The first window created is the main window.
+    template <class F>
+    void CreateForm(F*& window, ScreenMetrics metrics = {}) {
+        auto* form = new F();
+        window = form;
+        if (!mainForm_) mainForm_ = form;
+        form->Build(F::Layout(), metrics);
+    }
+
+    // Shows the main window and takes messages until the program is told to end.
+    void Run();
+    // Asks the message loop to end; returns at once.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Runs a handler; an exception that leaves it is reported and goes no further.
+    void Guard(const std::function<void()>& handler);
+    void HandleException(const std::exception& error);
+    void ShowException(const std::string& message);
+
+    std::string Title() const;
+    TForm* MainForm() const { return mainForm_; }
+
+    // Forgets the main window, for a program (or test) that destroys it and starts over.
+    void Reset();
+
+private:
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication Application;
+
+}  // namespace shell

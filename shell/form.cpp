@@ -1,0 +1,257 @@
+#include "form.h"
+
+#include "application.h"
+#include "fonts.h"
+#include "scaling.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace shell {
+
+using namespace vcl;
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QColor QtColor(TColor color) {
+    const TColor c = ColorToRGB(color);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+TForm::TForm() {
+    // The client area scrolls when it is smaller than the controls need.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(false);
+    scroll_->viewport()->setBackgroundRole(QPalette::Window);
+    content_ = new QWidget;
+    content_->setAutoFillBackground(true);
+    scroll_->setWidget(content_);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(scroll_);
+}
+
+TForm::~TForm() {
+    if (Application.MainForm() == this) Application.Reset();
+}
+
+void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
+    if (layout.empty() || layout.front().kind != Kind::TForm) {
+        throw LayoutError("layout table: the first row must be the window");
+    }
+    const Row& window = layout.front();
+    setObjectName(Q(window.control));
+    setWindowTitle(Q(window.text));
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QtColor(window.other.color));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    // The font follows the screen's pixels per inch; where its text then measures other than the
+    // stored height, every control's edges are scaled by that ratio.
+    if (metrics.pixelsPerInch <= 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        metrics.pixelsPerInch = screen ? qRound(screen->logicalDotsPerInch()) : 96;
+        if (metrics.pixelsPerInch <= 0) metrics.pixelsPerInch = 96;
+    }
+    const QFont font = PlatformFont(std::string(window.other.fontName), window.other.fontHeight,
+                                    metrics.pixelsPerInch * 96 / window.other.pixelsPerInch);
+    setFont(font);
+    const int measured = metrics.textHeight > 0 ? metrics.textHeight : QFontMetrics(font).height();
+
+    int contentRight = 0;
+    int contentBottom = 0;
+    for (size_t i = 1; i < layout.size(); ++i) {
+        const Row& row = layout[i];
+        TControl* control = CreateControl(row, font);
+        const Bounds b = ScaleBounds({row.left, row.top, row.width, row.height}, measured, window.other.textHeight);
+        control->SetBounds(b.left, b.top, b.width, b.height);
+        if (row.kind == Kind::TStaticText || row.kind == Kind::TLabel) {
+            // Captions size themselves to their text, keeping their top-left corner.
+            static_cast<TStaticText*>(control)->SetCaption(row.text);
+        }
+        contentRight = std::max(contentRight, control->Left() + control->Width());
+        contentBottom = std::max(contentBottom, control->Top() + control->Height());
+        for (const Binding& binding : row.events) Bind(control, binding);
+    }
+    content_->resize(contentRight, contentBottom);
+
+    for (const FieldSlot& field : fields_) {
+        TControl* control = FindControl(field.name);
+        if (!control) throw LayoutError("layout table of " + std::string(window.control) + ": no control " + Quoted(field.name));
+        if (!field.assign(control)) {
+            throw LayoutError("layout table of " + std::string(window.control) + ": control " + Quoted(field.name) +
+                              " is not of the kind its field declares");
+        }
+    }
+
+    // Tab and Shift+Tab follow the tab order; the first tab stop takes the focus.
+    const auto stops = TabStops();
+    for (size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
+    if (!stops.empty()) stops.front()->Widget()->setFocus(Qt::OtherFocusReason);
+
+    // Outer position and size as stored; the client area is what the frame leaves of it.
+    outerWidth_ = window.width;
+    outerHeight_ = window.height;
+    move(window.left, window.top);
+    resize(window.width, window.height);
+
+    for (const Binding& binding : window.events) {
+        if (binding.event != "OnCreate") {
+            throw LayoutError("layout table of " + std::string(window.control) + ": a window has no event " +
+                              Quoted(binding.event));
+        }
+        const auto* notify = std::get_if<TNotifyEvent>(&HandlerNamed(window.control, binding));
+        if (!notify) throw LayoutError("handler " + Quoted(binding.handler) + " does not fit OnCreate");
+        const TNotifyEvent handler = *notify;
+        Application.Guard([&] { handler(this); });
+    }
+    if (window.other.visible) show();
+}
+
+TControl* TForm::CreateControl(const Row& row, const QFont& font) {
+    TControl* control = nullptr;
+    switch (row.kind) {
+    case Kind::TButton: {
+        auto* b = new TButton(content_);
+        b->SetCaption(row.text);
+        control = b;
+        break;
+    }
+    case Kind::TEdit: {
+        auto* e = new TEdit(content_);
+        // The stored text is set before any handler is attached, so it calls none.
+        e->SetText(row.text);
+        control = e;
+        break;
+    }
+    case Kind::TStaticText:
+        control = new TStaticText(content_);
+        break;
+    case Kind::TLabel:
+        control = new TLabel(content_);
+        break;
+    case Kind::TImage:
+        control = new TImage(content_);
+        break;
+    case Kind::TStringGrid: {
+        auto* g = new TStringGrid(content_);
+        if (row.other.grid) {
+            const GridSettings& s = *row.other.grid;
+            g->Configure({.colCount = s.colCount,
+                          .rowCount = s.rowCount,
+                          .fixedCols = 1,
+                          .fixedRows = s.fixedRows,
+                          .defaultColWidth = s.defaultColWidth,
+                          .defaultRowHeight = s.defaultRowHeight,
+                          .verticalScrollBar = true,
+                          .horizontalScrollBar = !s.verticalScrollBarOnly});
+        }
+        control = g;
+        break;
+    }
+    case Kind::TForm:
+        throw LayoutError("layout table: only the first row may be a window");
+    }
+    if (FindControl(row.control)) throw LayoutError("layout table: two controls named " + Quoted(row.control));
+    control->Name = std::string(row.control);
+    control->TabOrder = row.other.tabOrder;
+    QWidget* w = control->Widget();
+    w->setObjectName(Q(row.control));
+    w->setFont(font);
+    w->show();
+    controls_.push_back(control);
+    return control;
+}
+
+const TForm::Handler& TForm::HandlerNamed(std::string_view control, const Binding& binding) const {
+    const auto it = handlers_.find(binding.handler);
+    if (it == handlers_.end()) {
+        throw LayoutError("layout table: " + std::string(control) + "." + std::string(binding.event) + " names " +
+                          Quoted(binding.handler) + ", which the window class does not publish");
+    }
+    return it->second;
+}
+
+void TForm::Bind(TControl* control, const Binding& binding) {
+    const Handler& handler = HandlerNamed(control->Name, binding);
+    auto wrongKind = [&] {
+        return LayoutError("layout table: " + control->Name + " has no event " + Quoted(binding.event) +
+                           " that fits " + Quoted(binding.handler));
+    };
+    // Every handler runs through the application's guard: an exception never leaves it.
+    if (binding.event == "OnMouseDown") {
+        auto* image = dynamic_cast<TImage*>(control);
+        const auto* mouse = std::get_if<TMouseEvent>(&handler);
+        if (!image || !mouse) throw wrongKind();
+        image->OnMouseDown = [h = *mouse](TObject* s, TMouseButton b, TShiftState sh, int32_t x, int32_t y) {
+            Application.Guard([&] { h(s, b, sh, x, y); });
+        };
+        return;
+    }
+    const auto* notify = std::get_if<TNotifyEvent>(&handler);
+    if (!notify) throw wrongKind();
+    TNotifyEvent guarded = [h = *notify](TObject* s) { Application.Guard([&] { h(s); }); };
+    if (binding.event == "OnClick") {
+        auto* button = dynamic_cast<TButton*>(control);
+        if (!button) throw wrongKind();
+        button->OnClick = std::move(guarded);
+    } else if (binding.event == "OnChange") {
+        auto* edit = dynamic_cast<TEdit*>(control);
+        if (!edit) throw wrongKind();
+        edit->OnChange = std::move(guarded);
+    } else {
+        throw wrongKind();
+    }
+}
+
+TControl* TForm::FindControl(std::string_view name) const {
+    for (TControl* c : controls_) {
+        if (c->Name == name) return c;
+    }
+    return nullptr;
+}
+
+std::vector<TControl*> TForm::TabStops() const {
+    std::vector<TControl*> stops;
+    for (TControl* c : controls_) {
+        if (c->TabStop() && c->TabOrder >= 0) stops.push_back(c);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
+    return stops;
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program through the exit action.
+    event->accept();
+    if (Application.MainForm() == this) Application.Terminate();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!framed_) {
+        framed_ = true;
+        // Once the window system has framed the window, the client area becomes what the stored
+        // outer size leaves inside the frame.
+        const QSize frame = frameGeometry().size() - size();
+        if (frame.width() > 0 || frame.height() > 0) {
+            resize(std::max(1, outerWidth_ - frame.width()), std::max(1, outerHeight_ - frame.height()));
+        }
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+#pragma once
+// How a window adapts to a screen unlike the one it was laid out on.
+
+namespace shell {
+
+struct Bounds {
+    int left;
+    int top;
+    int width;
+    int height;
+    friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
+// Where the measured text height differs from the stored one, every control's left, top, right
+// and bottom edges are multiplied by measured / stored, each rounded half away from zero.
+Bounds ScaleBounds(const Bounds& bounds, int measuredTextHeight, int storedTextHeight);
+
+}  // namespace shell

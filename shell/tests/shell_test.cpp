@@ -1,0 +1,232 @@
+#include "application.h"
+#include "form.h"
+#include "rtl.h"
+#include "scaling.h"
+#include "ui.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace shell;
+using namespace vcl;
+
+namespace {
+
+class TTestForm : public TForm {
+public:
+    TTestForm() {
+        Field("Button1", Button1);
+        Field("Edit1", Edit1);
+        Field("Button2", Button2);
+        Field("StaticText1", StaticText1);
+        Publish("Press", &TTestForm::Press);
+        Publish("Fail", &TTestForm::Fail);
+        Publish("Changed", &TTestForm::Changed);
+        Publish("Created", &TTestForm::Created);
+    }
+
+    static const LayoutTable& Layout() {
+        static const shell::LayoutTable table = {
+            {"TestForm", Kind::TForm, 100, 50, 300, 200, "Zkouška oken", {}, {{"OnCreate", "Created"}}},
+            {"StaticText1", Kind::TStaticText, 8, 8, 30, 17, "a=", {.tabOrder = 0}, {}},
+            {"Button2", Kind::TButton, 104, 16, 73, 33, "Chyba", {.tabOrder = 3}, {{"OnClick", "Fail"}}},
+            {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 1}, {{"OnChange", "Changed"}}},
+            {"Button1", Kind::TButton, 176, 16, 73, 33, "Stiskni", {.tabOrder = 2}, {{"OnClick", "Press"}}},
+        };
+        return table;
+    }
+
+    TButton* Button1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TButton* Button2 = nullptr;
+    TStaticText* StaticText1 = nullptr;
+    int presses = 0;
+    int changes = 0;
+    int creates = 0;
+
+    void Press(TObject*) { ++presses; }
+    void Fail(TObject*) {
+        Edit1->SetText("before");
+        throw rtl::EInvalidOp();
+    }
+    void Changed(TObject*) { ++changes; }
+    void Created(TObject*) { ++creates; }
+};
+
+struct FormFixture : ::testing::Test {
+    void SetUp() override {
+        Application.Reset();
+        Application.CreateForm(form, {96, 13});
+        window.reset(form);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    void TearDown() override {
+        window.reset();
+        Application.Reset();
+    }
+    TTestForm* form = nullptr;
+    std::unique_ptr<TTestForm> window;
+};
+
+}  // namespace
+
+TEST_F(FormFixture, BuildsControlsAtTheirTablePositions) {
+    EXPECT_EQ(form->Caption(), "Zkouška oken");
+    EXPECT_EQ(form->creates, 1);
+    EXPECT_EQ(form->changes, 0) << "the stored text calls no handler";
+    EXPECT_EQ(form->Edit1->Text(), "1");
+    EXPECT_EQ(form->Button1->Caption(), "Stiskni");
+    EXPECT_EQ((QRect(form->Button1->Left(), form->Button1->Top(), form->Button1->Width(), form->Button1->Height())),
+              QRect(176, 16, 73, 33));
+    EXPECT_EQ(form->Edit1->Left(), 40);
+    EXPECT_EQ(form->Edit1->Top(), 60);
+    EXPECT_EQ(form->StaticText1->Left(), 8);
+    EXPECT_EQ(form->frameGeometry().width(), 300);
+    EXPECT_EQ(form->frameGeometry().height(), 200);
+    EXPECT_EQ(Application.MainForm(), form);
+}
+
+TEST_F(FormFixture, TabFollowsTabOrderAndPassesOverStaticText) {
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Button2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    EXPECT_TRUE(form->Edit1->hasSelectedText()) << "focus by Tab selects the whole text";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Button2);
+}
+
+TEST_F(FormFixture, EnterAndSpacePressOnlyTheFocusedButtonAndEscapeNone) {
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QTest::keyClick(form->Edit1, Qt::Key_Escape);
+    EXPECT_EQ(form->presses, 0);
+    form->Button1->setFocus();
+    QTest::keyClick(form->Button1, Qt::Key_Return);
+    EXPECT_EQ(form->presses, 1);
+    QTest::keyClick(form->Button1, Qt::Key_Space);
+    EXPECT_EQ(form->presses, 2);
+    QTest::keyClick(form->Button1, Qt::Key_Escape);
+    EXPECT_EQ(form->presses, 2);
+    testsupport::Click(form->Button1);
+    EXPECT_EQ(form->presses, 3);
+}
+
+TEST_F(FormFixture, EveryChangeOfAnEditCallsOnChange) {
+    form->Edit1->setFocus();
+    form->Edit1->selectAll();
+    QTest::keyClicks(form->Edit1, "12");
+    EXPECT_EQ(form->Edit1->Text(), "12");
+    EXPECT_EQ(form->changes, 2);
+    QTest::keyClick(form->Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(form->changes, 3);
+}
+
+TEST_F(FormFixture, AnEscapedErrorIsReportedAndTheProgramGoesOn) {
+    const auto seen = testsupport::CatchMessageBox([&] { testsupport::Click(form->Button2); });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->text, "Invalid floating point operation.");
+    EXPECT_EQ(seen->title, Application.Title());
+    EXPECT_TRUE(seen->errorIcon);
+    EXPECT_EQ(seen->buttons, 1);
+    EXPECT_EQ(form->Edit1->Text(), "before") << "what the handler changed before failing remains";
+    testsupport::Click(form->Button1);
+    EXPECT_EQ(form->presses, 1);
+}
+
+TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersPastIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Invalid floating point operation", "Invalid floating point operation."},
+        {"Done.", "Done."}, {"Stop!", "Stop!"}, {"'x' is 'y'", "'x' is 'y'"}, {"(a)", "(a)"}, {"end ", "end "},
+        {"Why?", "Why?."}, {"Note:", "Note:."}, {"42", "42."}, {"Výpočet nikdy neskončí", "Výpočet nikdy neskončí."},
+        {"Chyba č", "Chyba č."}, {"", ""},
+    };
+    for (auto [message, shown] : cases) EXPECT_EQ(ReportText(message), shown);
+}
+
+TEST(Title, IsTheFileNameUpToItsFirstFullStopInLowerCase) {
+    EXPECT_EQ(TitleFromPath("/usr/bin/sortrace"), "sortrace");
+    EXPECT_EQ(TitleFromPath("C:\\Programs\\GCDLCM.EXE"), "Gcdlcm");
+    EXPECT_EQ(TitleFromPath("/opt/my.app/Bang.Calc.exe"), "Bang");
+}
+
+TEST(Scaling, EdgesGrowWithTheMeasuredTextHeight) {
+    EXPECT_EQ(ScaleBounds({24, 56, 337, 401}, 13, 13), (Bounds{24, 56, 337, 401}));
+    // Each edge is scaled and rounded half away from zero: 24*16/13 = 29.54 -> 30, (56+401)*16/13 = 562.46 -> 562.
+    EXPECT_EQ(ScaleBounds({24, 56, 337, 401}, 16, 13), (Bounds{30, 69, 414, 493}));
+    EXPECT_EQ(ScaleBounds({13, 0, 13, 13}, 16, 13), (Bounds{16, 0, 16, 16}));
+    EXPECT_EQ(ScaleBounds({-13, 0, 1, 1}, 19, 26), (Bounds{-10, 0, 1, 1}));
+}
+
+TEST(Scaling, AWindowOnLargerTextScalesItsControlsAndScrolls) {
+    Application.Reset();
+    TTestForm* form = nullptr;
+    Application.CreateForm(form, {96, 16});
+    std::unique_ptr<TTestForm> owner(form);
+    form->show();
+    EXPECT_EQ(form->Button1->Left(), 217);  // 176 * 16 / 13 = 216.6
+    EXPECT_EQ(form->Button1->Width(), 306 - 217);
+    EXPECT_EQ(form->frameGeometry().size(), QSize(300, 200)) << "the window keeps its stored size";
+    form->resize(150, 60);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->Scroller()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(form->Scroller()->verticalScrollBar()->isVisible());
+    Application.Reset();
+}
+
+namespace {
+
+class TBroken : public TForm {
+public:
+    explicit TBroken(int fault) : fault_(fault) {
+        Field("Button1", Button1);
+        Publish("Press", &TBroken::Press);
+    }
+    void Press(TObject*) {}
+    shell::LayoutTable Table() const {
+        shell::LayoutTable t = {{"Broken", Kind::TForm, 0, 0, 100, 100, "", {}, {}},
+                           {"Button1", Kind::TButton, 0, 0, 10, 10, "", {}, {{"OnClick", "Press"}}}};
+        if (fault == 0) t[1].events = {{"OnClick", "Pres"}};
+        if (fault == 1) t[1].control = "Button9";
+        if (fault == 2) t[1].kind = Kind::TEdit;
+        if (fault == 3) t[1].events = {{"OnChange", "Press"}};
+        return t;
+    }
+    int fault_;
+    const int& fault = fault_;
+    TButton* Button1 = nullptr;
+};
+
+}  // namespace
+
+TEST(Layout, ATableThatDoesNotFitItsClassFailsLoudly) {
+    for (int fault = 0; fault < 4; ++fault) {
+        TBroken form(fault);
+        EXPECT_THROW(form.Build(form.Table(), {96, 13}), LayoutError) << "fault " << fault;
+    }
+    TBroken fine(-1);
+    EXPECT_NO_THROW(fine.Build(fine.Table(), {96, 13}));
+}
+
+TEST(Process, EndsWithExitCodeZeroByItsExitButtonAndByClosingTheWindow) {
+    for (const char* button : {"Button1", "Button2"}) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(SHELLDEMO_PATH, {button});
+        ASSERT_TRUE(program.waitForFinished(30000)) << button;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << button;
+        EXPECT_EQ(program.exitCode(), 0) << button << ": " << program.readAllStandardError().toStdString();
+    }
+}

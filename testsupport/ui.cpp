@@ -1,0 +1,40 @@
+#include "ui.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+namespace testsupport {
+
+std::optional<MessageBoxSeen> CatchMessageBox(const std::function<void()>& action) {
+    std::optional<MessageBoxSeen> seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (!seen) {
+            seen = MessageBoxSeen{box->windowTitle().toStdString(), box->text().toStdString(),
+                                  box->icon() == QMessageBox::Critical, static_cast<int>(box->buttons().size())};
+        }
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        else box->reject();
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return seen;
+}
+
+void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+QImage Shown(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+vcl::TColor ShownPixel(const QImage& shown, int x, int y) {
+    const QRgb p = shown.pixel(x, y);
+    return vcl::RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p)));
+}
+
+}  // namespace testsupport
