@@ -34,10 +34,13 @@ test-asan: deps
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	cd $(BENCH_BUILD) && for b in bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
+	cd $(BENCH_BUILD) && for b in bench/bench_*; do \
+	  [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
 
+# Each window test named *Screenshot* saves what its window shows after its typical action.
 screenshots: build
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/testsupport/screenshots docs/screenshots
+	mkdir -p docs/screenshots
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SCREENSHOT_DIR=$(CURDIR)/docs/screenshots ctest -R Screenshot --output-on-failure
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
