@@ -6,7 +6,10 @@ ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-plain test-asan bench deps build screenshots clean
+FUZZ_RUNS ?= 10000000
+FUZZ_BUILD := build-fuzz
+
+.PHONY: run test test-plain test-asan test-fuzz fuzz bench deps build screenshots clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -21,7 +24,7 @@ run: build
 	@case " $(APPS) " in *" $(APP) "*) ;; *) echo "APP must be one of: $(APPS)"; exit 2;; esac
 	./$(BUILD)/$(APP)/$(APP)
 
-test: test-plain test-asan
+test: test-plain test-asan test-fuzz
 
 test-plain: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -30,6 +33,17 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The integer-text reader against an independent reference, under libFuzzer with ASan and UBSan.
+fuzz: deps
+	mkdir -p $(FUZZ_BUILD)/corpus
+	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+	  -Iplatform platform/rtl.cpp fuzz/val_fuzz.cpp -o $(FUZZ_BUILD)/val_fuzz
+	$(FUZZ_BUILD)/val_fuzz -runs=$(FUZZ_RUNS) -max_len=64 -print_final_stats=1 $(FUZZ_BUILD)/corpus fuzz/corpus
+
+# A short run of the same fuzzer, as part of the tests.
+test-fuzz:
+	$(MAKE) fuzz FUZZ_RUNS=300000
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON
@@ -43,4 +57,4 @@ screenshots: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SCREENSHOT_DIR=$(CURDIR)/docs/screenshots ctest -R Screenshot --output-on-failure
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

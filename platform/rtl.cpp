@@ -111,9 +111,10 @@ int Val(std::string_view text, int32_t& value) {
     for (; i < n; ++i) {
         char c = text[i];
         if (c < '0' || c > '9') return failAt(i);
-        acc = acc * 10u + static_cast<uint32_t>(c - '0');
-        // The magnitude may not pass 2147483647, for either sign.
-        if (acc > 2147483647u) return failAt(i);
+        const uint32_t digit = static_cast<uint32_t>(c - '0');
+        // The magnitude may not pass 2147483647, for either sign; checked before it can wrap.
+        if (acc > (2147483647u - digit) / 10u) return failAt(i);
+        acc = acc * 10u + digit;
     }
     value = negative ? -static_cast<int32_t>(acc) : static_cast<int32_t>(acc);
     return 0;

@@ -12,11 +12,15 @@ namespace rtl {
 
 // ---- Exceptions -------------------------------------------------------------------------------
 
-// The base of every error the programs raise; its message is what the error report shows.
+// The base of every error the programs raise; its message is what the error report shows. The
+// message is kept whole, also where the text it quotes holds a NUL character.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 class EConvertError : public Exception {

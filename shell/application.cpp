@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "rtl.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -53,12 +55,16 @@ void TApplication::Guard(const std::function<void()>& handler) {
 
 void TApplication::HandleException(const std::exception& error) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    ShowException(error.what());
+    const auto* own = dynamic_cast<const rtl::Exception*>(&error);
+    ShowException(own ? own->Message() : std::string(error.what()));
 }
 
 void TApplication::ShowException(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
-                    QString::fromStdString(ReportText(message)), QMessageBox::Ok, mainForm_);
+    // A NUL in a quoted text would end the message early in most text APIs; show it as a blank.
+    const std::string report = ReportText(message);
+    QString text = QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size()));
+    text.replace(QChar(u'\0'), QChar(u' '));
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()), text, QMessageBox::Ok, mainForm_);
     box.exec();
 }
 

@@ -81,7 +81,8 @@ TEST(Val, AcceptsExactlyIntegerText) {
         {"$000000000000FFFFFFFF", -1}, {" $7fffffff", 2147483647},
         {"", std::nullopt}, {" ", std::nullopt}, {"-", std::nullopt}, {"+", std::nullopt}, {"$", std::nullopt},
         {"18 ", std::nullopt}, {"1.5", std::nullopt}, {"-2147483648", std::nullopt}, {"2147483648", std::nullopt},
-        {"99999999999999999999", std::nullopt}, {"-$A", std::nullopt}, {"+$A", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"9999999999", std::nullopt}, {"4294967296", std::nullopt},
+        {"4294967295", std::nullopt}, {"-4294967297", std::nullopt}, {"00000000002147483647", 2147483647}, {"-$A", std::nullopt}, {"+$A", std::nullopt},
         {"$100000000", std::nullopt}, {"$G", std::nullopt}, {"\t5", std::nullopt}, {"5\n", std::nullopt},
         {"1e3", std::nullopt}, {"0x10", std::nullopt}, {"--5", std::nullopt}, {"- 5", std::nullopt},
         {"\xC2\xA0" "5", std::nullopt}, {"５", std::nullopt},
@@ -102,6 +103,12 @@ TEST(Val, AcceptsExactlyIntegerText) {
 TEST(Val, HandlesEmbeddedNulBytes) {
     int32_t value = 0;
     EXPECT_NE(Val(std::string_view("12\0" "3", 4), value), 0);
+    try {
+        StrToInt(std::string_view("1\0", 2));
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), std::string("'1") + '\0' + "' is not a valid integer value") << "the message keeps the whole text";
+    }
 }
 
 TEST(StrToInt, RaisesConvertErrorQuotingTheWholeText) {
