@@ -9,7 +9,9 @@ JOBS ?= $(shell nproc)
 FUZZ_RUNS ?= 10000000
 FUZZ_BUILD := build-fuzz
 
-.PHONY: run test test-plain test-asan test-fuzz fuzz bench deps build screenshots clean
+PREFIX ?= /usr/local
+
+.PHONY: install package run test test-plain test-asan test-fuzz fuzz bench deps build screenshots clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -55,6 +57,12 @@ bench: deps
 screenshots: build
 	mkdir -p docs/screenshots
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SCREENSHOT_DIR=$(CURDIR)/docs/screenshots ctest -R Screenshot --output-on-failure
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
