@@ -1,0 +1,238 @@
+#include "application.h"
+#include "core.h"
+#include "rtl.h"
+#include "ui.h"
+#include "window.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace sortrace;
+using shell::Application;
+
+namespace {
+
+// Clock readings handed out in turn, so the fields show exactly known times.
+std::vector<double> readings;
+size_t nextReading = 0;
+double ScriptedClock() { return nextReading < readings.size() ? readings[nextReading++] : 0.0; }
+
+double At(int h, int m, int s, int ms) { return rtl::EncodeTime(h, m, s, ms); }
+
+struct SortraceWindow : ::testing::Test {
+    void SetUp() override {
+        // A fresh program: generator and sequences as at start.
+        rtl::RandSeed() = 0;
+        readings.clear();
+        nextReading = 0;
+        Workbench = SequenceWorkbench(ScriptedClock);
+        Application.Reset();
+        Application.CreateForm(form, {96, 13});
+        window.reset(form);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    void TearDown() override {
+        window.reset();
+        Application.Reset();
+        Workbench = SequenceWorkbench();
+    }
+
+    const std::string& Cell(int col, int row) const { return form->StringGrid1->Cell(col, row); }
+    std::vector<int32_t> Column(int col) const {
+        std::vector<int32_t> v;
+        for (int row = 0; row < SeqLength; ++row) v.push_back(rtl::StrToInt(Cell(col, row)));
+        return v;
+    }
+    bool ColumnEmpty(int col) const {
+        for (int row = 0; row < SeqLength; ++row)
+            if (!Cell(col, row).empty()) return false;
+        return true;
+    }
+    std::vector<std::string> Fields() const {
+        return {form->EditTimeBuble->Text(), form->EditMsBuble->Text(), form->EditTimeQuick->Text(),
+                form->EditMSQuick->Text()};
+    }
+    // The dark (text) pixels that the grid shows inside one cell.
+    int InkInCell(int col, int row) const {
+        QTableView* grid = form->StringGrid1;
+        const QImage shown = testsupport::Shown(grid->viewport());
+        const QRect r = grid->visualRect(grid->model()->index(row, col));
+        int ink = 0;
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x < r.right(); ++x)
+                if ((testsupport::ShownPixel(shown, x, y) & 0xFF) < 0x80) ++ink;
+        return ink;
+    }
+
+    TForm1* form = nullptr;
+    std::unique_ptr<TForm1> window;
+};
+
+}  // namespace
+
+TEST_F(SortraceWindow, OpensAsItsTableGives) {
+    EXPECT_EQ(form->Caption(), "Uspořádání posloupnosti");
+    struct Place {
+        vcl::TControl* control;
+        int left, top, width, height;
+        std::string text;
+    };
+    const std::vector<Place> places = {
+        {form->StringGrid1, 24, 56, 337, 401, ""},      {form->Button2, 176, 16, 73, 33, "BubleSort"},
+        {form->Button1, 104, 16, 73, 33, "Generování"}, {form->Button4, 256, 16, 73, 33, "QuickSort"},
+        {form->EditTimeBuble, 176, 488, 73, 21, "0"},   {form->EditMsBuble, 176, 520, 49, 21, "0"},
+        {form->EditTimeQuick, 256, 488, 73, 21, "0"},   {form->EditMSQuick, 256, 520, 49, 21, "0"},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.control->Name);
+        EXPECT_EQ(p.control->Left(), p.left);
+        EXPECT_EQ(p.control->Top(), p.top);
+        EXPECT_EQ(p.control->Width(), p.width);
+        EXPECT_EQ(p.control->Height(), p.height);
+    }
+    EXPECT_EQ(form->Button1->Caption(), "Generování");
+    EXPECT_EQ(form->Button2->Caption(), "BubleSort");
+    EXPECT_EQ(form->Button4->Caption(), "QuickSort");
+    EXPECT_EQ(Fields(), (std::vector<std::string>{"0", "0", "0", "0"}));
+    for (auto* t : {form->StaticText1, form->StaticText2}) EXPECT_EQ(t->Caption(), "time");
+    for (auto* t : {form->StaticText3, form->StaticText4}) EXPECT_EQ(t->Caption(), "ms");
+    EXPECT_EQ(form->StaticText1->pos(), QPoint(176, 464));
+    EXPECT_EQ(form->StaticText2->pos(), QPoint(264, 464));
+    EXPECT_EQ(form->StaticText3->pos(), QPoint(232, 520));
+    EXPECT_EQ(form->StaticText4->pos(), QPoint(312, 520));
+
+    vcl::TStringGrid* grid = form->StringGrid1;
+    EXPECT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(grid->RowCount(), 10000);
+    for (int col = 0; col < 4; ++col) EXPECT_TRUE(ColumnEmpty(col)) << "column " << col;
+    EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+}
+
+TEST_F(SortraceWindow, GridIsSelectableButNotEditableAndItsFixedColumnTakesNoSelection) {
+    vcl::TStringGrid* grid = form->StringGrid1;
+    form->Button1->click();
+    const QImage shown = testsupport::Shown(grid->viewport());
+    const QRect fixed = grid->visualRect(grid->model()->index(0, 0));
+    const QRect data = grid->visualRect(grid->model()->index(0, 1));
+    // Each column is 75 pixels wide and each row 24 high, the grid line of 1 pixel between them.
+    EXPECT_EQ(data.left() - fixed.left(), 76);
+    EXPECT_EQ(grid->visualRect(grid->model()->index(1, 1)).top() - data.top(), 25);
+    EXPECT_EQ(testsupport::ShownPixel(shown, fixed.left() + 2, fixed.top() + 2), vcl::ColorToRGB(vcl::clBtnFace));
+    EXPECT_NE(testsupport::ShownPixel(shown, data.left() + 2, data.top() + 2), vcl::ColorToRGB(vcl::clBtnFace));
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fixed.center());
+    EXPECT_FALSE(grid->selectionModel()->isSelected(grid->model()->index(0, 0)));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, data.center());
+    EXPECT_TRUE(grid->selectionModel()->isSelected(grid->model()->index(0, 1)));
+    QTest::keyClicks(grid, "42");
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 0), "10000") << "typing does not edit a cell";
+}
+
+TEST_F(SortraceWindow, TabRunsFromTheGridThroughTheButtonsToTheFields) {
+    EXPECT_EQ(QApplication::focusWidget(), form->StringGrid1);
+    const std::vector<QWidget*> order = {form->Button2,       form->Button1,     form->Button4,
+                                         form->EditTimeBuble, form->EditMsBuble, form->EditTimeQuick,
+                                         form->EditMSQuick,   form->StringGrid1};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+// One window carries the whole race on the first sequence, so the bubble method runs only once.
+TEST_F(SortraceWindow, RaceOnTheFirstSequenceAndAfterASecondGeneration) {
+    readings = {At(10, 0, 0, 0),       At(10, 3, 20, 0),     // bubble: 200000 ms
+                At(23, 59, 59, 750),   At(0, 0, 0, 250),     // quicksort: across midnight
+                At(12, 0, 0, 0),       At(12, 0, 1, 0)};     // bubble again: 1000 ms
+    testsupport::Click(form->Button1);
+    EXPECT_EQ(Cell(0, 0), "1");
+    EXPECT_EQ(Cell(1, 0), "10000");
+    EXPECT_EQ(Cell(0, 1), "2");
+    EXPECT_EQ(Cell(1, 1), "12824");
+    EXPECT_EQ(Cell(0, 9999), "10000");
+    EXPECT_EQ(Cell(1, 9999), "21626");
+    EXPECT_TRUE(ColumnEmpty(2));
+    EXPECT_TRUE(ColumnEmpty(3));
+    EXPECT_EQ(Fields(), (std::vector<std::string>{"0", "0", "0", "0"}));
+    std::vector<int32_t> sorted = Column(1);
+    std::sort(sorted.begin(), sorted.end());
+
+    testsupport::Click(form->Button2);
+    EXPECT_EQ(Cell(2, 0), "10000");
+    EXPECT_EQ(Cell(2, 9999), "99995");
+    EXPECT_EQ(Column(2), sorted);
+    EXPECT_EQ(form->EditTimeBuble->Text(), rtl::TimeToStr(200000 / 86400000.0));
+    EXPECT_EQ(form->EditMsBuble->Text(), "200001");
+    EXPECT_TRUE(ColumnEmpty(3));
+
+    testsupport::Click(form->Button4);
+    EXPECT_EQ(Cell(3, 0), "10000");
+    EXPECT_EQ(Cell(3, 9999), "99995");
+    EXPECT_EQ(Column(3), sorted);
+    EXPECT_EQ(form->EditTimeQuick->Text(), rtl::TimeToStr(At(0, 0, 0, 250) - At(23, 59, 59, 750)));
+    EXPECT_EQ(form->EditMSQuick->Text(), "-86400052");
+
+    // Pressed again on data in order: the same column, the new time.
+    testsupport::Click(form->Button2);
+    EXPECT_EQ(Column(2), sorted);
+    EXPECT_EQ(form->EditMsBuble->Text(), "1000");
+    EXPECT_EQ(nextReading, 6u);
+
+    const std::vector<std::string> fields = Fields();
+    testsupport::Click(form->Button1);
+    EXPECT_EQ(Cell(0, 0), "1");
+    EXPECT_EQ(Cell(1, 0), "38531");
+    EXPECT_EQ(Cell(1, 1), "12740");
+    EXPECT_EQ(Cell(1, 2), "29734");
+    EXPECT_EQ(Column(2), sorted);
+    EXPECT_EQ(Column(3), sorted);
+    EXPECT_EQ(Fields(), fields);
+}
+
+TEST_F(SortraceWindow, SortsBeforeAnyGenerationShowZeros) {
+    testsupport::Click(form->Button4);
+    testsupport::Click(form->Button2);
+    EXPECT_EQ(Column(2), std::vector<int32_t>(SeqLength, 0));
+    EXPECT_EQ(Column(3), std::vector<int32_t>(SeqLength, 0));
+    for (int row : {0, 5000, 9999}) EXPECT_EQ(Cell(3, row), "0");
+    EXPECT_TRUE(ColumnEmpty(0));
+    EXPECT_TRUE(ColumnEmpty(1));
+    // A clock that stands still gives no elapsed time.
+    EXPECT_EQ(form->EditMsBuble->Text(), "0");
+    EXPECT_EQ(form->EditTimeQuick->Text(), rtl::TimeToStr(0.0));
+}
+
+TEST_F(SortraceWindow, ScreenshotAfterARace) {
+    Workbench = SequenceWorkbench();  // the real clock, as the program runs
+    testsupport::Click(form->Button1);
+    testsupport::Click(form->Button2);
+    testsupport::Click(form->Button4);
+    EXPECT_GT(InkInCell(0, 0), 0);
+    EXPECT_GT(InkInCell(1, 0), 0);
+    EXPECT_GT(InkInCell(2, 0), 0);
+    EXPECT_GT(InkInCell(3, 0), 0);
+    EXPECT_GE(rtl::StrToInt(form->EditMsBuble->Text()), 0);
+    EXPECT_GE(rtl::StrToInt(form->EditMSQuick->Text()), 0);
+
+    const QImage shown = testsupport::Shown(form);
+    EXPECT_EQ(shown.size(), form->size());
+    if (const char* dir = std::getenv("SCREENSHOT_DIR")) {
+        ASSERT_TRUE(shown.save(QDir(dir).filePath("sortrace.png")));
+    }
+}
