@@ -121,6 +121,8 @@ void TImage::mousePressEvent(QMouseEvent* event) {
 
 // ---- TStringGrid ------------------------------------------------------------------------------
 
+constexpr int kGridLineWidth = 1;
+
 class GridModel : public QAbstractTableModel {
 public:
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows; }
@@ -130,12 +132,15 @@ public:
         if (!index.isValid()) return {};
         if (role == Qt::DisplayRole) return QString::fromStdString(cells[Slot(index.column(), index.row())]);
         if (role == Qt::BackgroundRole && IsFixed(index)) return QtColor(clBtnFace);
+        // Fixed cells take no focus or selection, yet their texts read like any other cell's.
+        if (role == Qt::ForegroundRole && IsFixed(index)) return QtColor(clWindowText);
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         return {};
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid() || IsFixed(index)) return Qt::ItemIsEnabled;
+        // Not enabled, so neither a click nor the arrow keys make a fixed cell the current one.
+        if (!index.isValid() || IsFixed(index)) return Qt::NoItemFlags;
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
 
@@ -167,6 +172,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(std::make
     setShowGrid(true);
     setWordWrap(false);
     setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the grid for the next control instead of moving between cells.
+    setTabKeyNavigation(false);
     Configure(Settings{});
 }
 
@@ -179,11 +186,12 @@ void TStringGrid::Configure(const Settings& s) {
     auto* v = verticalHeader();
     v->setMinimumSectionSize(1);
     v->setSectionResizeMode(QHeaderView::Fixed);
-    v->setDefaultSectionSize(s.defaultRowHeight);
+    // A grid's widths and heights count the cell alone; the 1-pixel grid line comes on top.
+    v->setDefaultSectionSize(s.defaultRowHeight + kGridLineWidth);
     auto* h = horizontalHeader();
     h->setMinimumSectionSize(1);
     h->setSectionResizeMode(QHeaderView::Fixed);
-    h->setDefaultSectionSize(s.defaultColWidth);
+    h->setDefaultSectionSize(s.defaultColWidth + kGridLineWidth);
     setVerticalScrollBarPolicy(s.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(s.horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
