@@ -1,0 +1,372 @@
+#include "window.h"
+
+#include "application.h"
+#include "core.h"
+#include "golden.h"
+#include "ui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace inkpour;
+using namespace vcl;
+
+namespace {
+
+constexpr TColor kGrey = 0x969696;
+constexpr int W = 465;
+constexpr int H = 361;
+
+struct Point {
+    int x, y;
+};
+
+// A copy of a surface that can take the same drawing operations as the image's.
+TCanvas CopyOf(const TCanvas& source) {
+    TCanvas copy(source.Width(), source.Height());
+    for (int y = 0; y < source.Height(); ++y) {
+        for (int x = 0; x < source.Width(); ++x) copy.SetPixel(x, y, source.Pixel(x, y));
+    }
+    return copy;
+}
+
+::testing::AssertionResult SameSurface(const TCanvas& actual, const TCanvas& expected) {
+    if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
+        return ::testing::AssertionFailure() << "sizes differ";
+    }
+    for (int y = 0; y < actual.Height(); ++y) {
+        for (int x = 0; x < actual.Width(); ++x) {
+            if (actual.Pixel(x, y) != expected.Pixel(x, y)) {
+                return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y << "): " << std::hex
+                                                     << actual.Pixel(x, y) << " instead of " << expected.Pixel(x, y);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int CountColor(const TCanvas& canvas, TColor color) {
+    int n = 0;
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) n += canvas.Pixel(x, y) == color;
+    }
+    return n;
+}
+
+// The count text as a fresh surface draws it: black glyphs on a white box of the text's extent.
+TCanvas TextAlone(const std::string& text) {
+    TCanvas probe(1, 1);
+    const TSize extent = probe.TextExtent(text);
+    TCanvas alone(extent.cx, extent.cy);
+    alone.TextOut(0, 0, text);
+    return alone;
+}
+
+// Whether the box at (x, y) on the surface, cut off at its edges, shows exactly the given text.
+::testing::AssertionResult ShowsText(const TCanvas& canvas, int x, int y, const std::string& text) {
+    const TCanvas alone = TextAlone(text);
+    int glyphPixels = 0;
+    for (int gy = 0; gy < alone.Height(); ++gy) {
+        for (int gx = 0; gx < alone.Width(); ++gx) {
+            const TColor want = alone.Pixel(gx, gy);
+            if (want != clBlack && want != clWhite) return ::testing::AssertionFailure() << "text not black on white";
+            glyphPixels += want == clBlack;
+            const int sx = x + gx, sy = y + gy;
+            if (sx < 0 || sy < 0 || sx >= canvas.Width() || sy >= canvas.Height()) continue;
+            if (canvas.Pixel(sx, sy) != want) {
+                return ::testing::AssertionFailure() << "\"" << text << "\" not shown at (" << x << ", " << y
+                                                     << "): pixel (" << sx << ", " << sy << ") is " << std::hex << canvas.Pixel(sx, sy)
+                                                     << ", not " << want;
+            }
+        }
+    }
+    if (glyphPixels == 0) return ::testing::AssertionFailure() << "the text has no glyph pixels";
+    return ::testing::AssertionSuccess();
+}
+
+// Counts the image's paints while a press runs, and checks at each that the surface then shows a
+// whole number of thousands of grey pixels, as the fill's cadence promises.
+class PaintWatcher : public QObject {
+public:
+    explicit PaintWatcher(TImage* image) : image_(image) { image->installEventFilter(this); }
+    ~PaintWatcher() override { image_->removeEventFilter(this); }
+    std::vector<int> greyAtPaint;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) greyAtPaint.push_back(CountColor(image_->Canvas(), kGrey));
+        return false;
+    }
+
+private:
+    TImage* image_;
+};
+
+class InkpourWindow : public ::testing::Test {
+protected:
+    void Open(shell::ScreenMetrics metrics = {96, 13}) {
+        shell::Application.Reset();
+        shell::Application.CreateForm(form, metrics);
+        window.reset(form);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+    void SetUp() override { Open(); }
+    void TearDown() override {
+        window.reset();
+        shell::Application.Reset();
+    }
+
+    void Press(Qt::MouseButton button, int x, int y) { QTest::mouseClick(form->Image1, button, {}, QPoint(x, y)); }
+    void Polyline(const std::vector<Point>& points) {
+        for (const Point& p : points) Press(Qt::LeftButton, p.x, p.y);
+    }
+    TCanvas& Surface() { return form->Image1->Canvas(); }
+
+    // A closed rectangle with corners (20, 20) and (120, 100), filled from inside: 99 x 79 pixels.
+    void FillRectangleOutline() {
+        Polyline({{20, 20}, {120, 20}, {120, 100}, {20, 100}, {20, 20}});
+        Press(Qt::RightButton, 60, 60);
+    }
+    static bool InRectangle(int x, int y) { return x >= 20 && x <= 120 && y >= 20 && y <= 100; }
+    static bool OnOutline(int x, int y) { return InRectangle(x, y) && (x == 20 || x == 120 || y == 20 || y == 100); }
+
+    TForm1* form = nullptr;
+    std::unique_ptr<TForm1> window;
+};
+
+}  // namespace
+
+TEST_F(InkpourWindow, IsBuiltFromItsTableWithAWhitePictureAndAFreeMap) {
+    EXPECT_EQ(form->Caption(), "Form1");
+    EXPECT_EQ(form->Button1->Caption(), "Smazat");
+    EXPECT_EQ((QRect(form->Image1->Left(), form->Image1->Top(), form->Image1->Width(), form->Image1->Height())),
+              QRect(88, 8, W, H));
+    EXPECT_EQ((QRect(form->Button1->Left(), form->Button1->Top(), form->Button1->Width(), form->Button1->Height())),
+              QRect(7, 10, 72, 20));
+    ASSERT_TRUE(form->Image1->HasCanvas()) << "Clear at creation makes the surface";
+    EXPECT_EQ(Surface().Width(), W);
+    EXPECT_EQ(Surface().Height(), H);
+    EXPECT_EQ(CountColor(Surface(), clWhite), W * H);
+    ASSERT_EQ(FillMap.Columns(), W + 1);
+    ASSERT_EQ(FillMap.Rows(), H + 1);
+    for (int x = 0; x <= W; ++x) {
+        for (int y = 0; y <= H; ++y) ASSERT_EQ(FillMap.Cell(x, y), kFree);
+    }
+    EXPECT_EQ(PointCount, 0);
+    const QImage shown = testsupport::Shown(form->Image1);
+    EXPECT_EQ(testsupport::ShownPixel(shown, 0, 0), clWhite);
+    EXPECT_EQ(testsupport::ShownPixel(shown, W - 1, H - 1), clWhite);
+}
+
+TEST_F(InkpourWindow, AClosedOutlineFilledFromInsideWritesItsExactCount) {
+    Polyline({{20, 20}, {120, 20}, {120, 100}, {20, 100}, {20, 20}});
+    EXPECT_EQ(PointCount, 5);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) ASSERT_EQ(Surface().Pixel(x, y), OnOutline(x, y) ? clBlack : clWhite) << x << ", " << y;
+    }
+
+    Press(Qt::RightButton, 60, 60);
+    EXPECT_EQ(PointCount, 0);
+    EXPECT_TRUE(ShowsText(Surface(), 60, 60, "7821"));
+    const TSize box = Surface().TextExtent("7821");
+    for (int y = 0; y <= H; ++y) {
+        for (int x = 0; x <= W; ++x) {
+            const uint8_t cell = OnOutline(x, y) ? kBorder : InRectangle(x, y) ? kFilled : kFree;
+            ASSERT_EQ(FillMap.Cell(x, y), cell) << x << ", " << y;
+            const bool underText = x >= 60 && x < 60 + box.cx && y >= 60 && y < 60 + box.cy;
+            if (x < W && y < H && !underText) {
+                const TColor colour = cell == kBorder ? clBlack : cell == kFilled ? kGrey : clWhite;
+                ASSERT_EQ(Surface().Pixel(x, y), colour) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(InkpourWindow, TheCountTextsGlyphsBecomeBordersWhileItsBoxKeepsTheCellsBelow) {
+    FillRectangleOutline();
+    // A "0" inside the outline whose white box, below the glyph, covers part of the bottom line.
+    const TCanvas zero = TextAlone("0");
+    int lowestGlyphRow = -1;
+    for (int y = 0; y < zero.Height(); ++y) {
+        for (int x = 0; x < zero.Width(); ++x) {
+            if (zero.Pixel(x, y) == clBlack) lowestGlyphRow = y;
+        }
+    }
+    const int top = 99 - lowestGlyphRow;
+    ASSERT_GT(top + zero.Height() - 1, 100) << "the box must reach the line";
+    Press(Qt::RightButton, 30, top);
+    ASSERT_TRUE(ShowsText(Surface(), 30, top, "0"));
+
+    // Outside the outline: the line under the box is still a border, so the fill stays outside.
+    Press(Qt::RightButton, 300, 200);
+    EXPECT_TRUE(ShowsText(Surface(), 300, 200, std::to_string(W * H - 101 * 81)));
+    const TSize box = Surface().TextExtent("7821");
+    for (int y = 60; y < 60 + box.cy; ++y) {
+        for (int x = 60; x < 60 + box.cx; ++x) {
+            ASSERT_EQ(FillMap.Cell(x, y), Surface().Pixel(x, y) == clBlack ? kBorder : kFilled) << x << ", " << y;
+        }
+    }
+    for (int x = 30; x < 30 + zero.Width(); ++x) {
+        EXPECT_EQ(FillMap.Cell(x, 100), kBorder) << "a line pixel under the box stays a border";
+    }
+}
+
+TEST_F(InkpourWindow, ARightPressInAFilledRegionOrOnABlackPixelWritesZero) {
+    const Point presses[] = {{40, 40}, {20, 50}, {120, 100}};
+    for (const Point& p : presses) {
+        SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
+        FillRectangleOutline();
+        TCanvas expected = CopyOf(Surface());
+        expected.TextOut(p.x, p.y, "0");
+        Press(Qt::RightButton, p.x, p.y);
+        EXPECT_TRUE(SameSurface(Surface(), expected));
+        EXPECT_TRUE(ShowsText(Surface(), p.x, p.y, "0"));
+        testsupport::Click(form->Button1);
+    }
+}
+
+TEST_F(InkpourWindow, SmazatErasesThePictureAndFreesEveryCell) {
+    FillRectangleOutline();
+    Polyline({{200, 200}, {300, 250}});
+    testsupport::Click(form->Button1);
+    EXPECT_EQ(CountColor(Surface(), clWhite), W * H);
+    for (int x = 0; x <= W; ++x) {
+        for (int y = 0; y <= H; ++y) ASSERT_EQ(FillMap.Cell(x, y), kFree);
+    }
+    EXPECT_EQ(PointCount, 0);
+    QApplication::processEvents();
+    const QImage shown = testsupport::Shown(form->Image1);
+    EXPECT_EQ(testsupport::ShownPixel(shown, 60, 60), clWhite);
+    EXPECT_EQ(testsupport::ShownPixel(shown, 20, 20), clWhite);
+
+    // The next left press starts a new polyline: one pixel, no line from the old one.
+    Press(Qt::LeftButton, 400, 300);
+    EXPECT_EQ(CountColor(Surface(), clBlack), 1);
+    EXPECT_EQ(Surface().Pixel(400, 300), clBlack);
+}
+
+TEST_F(InkpourWindow, AFillOfTheFreshPictureShowsItsGrowthEveryThousandPixels) {
+    std::vector<int> greyAtPaint;
+    {
+        PaintWatcher watcher(form->Image1);
+        // Not (0, 0): QTest takes a null point for the widget's centre.
+        Press(Qt::RightButton, 5, 5);
+        greyAtPaint = watcher.greyAtPaint;
+    }
+    ASSERT_EQ(greyAtPaint.size(), 167u);
+    for (size_t k = 0; k < greyAtPaint.size(); ++k) ASSERT_EQ(greyAtPaint[k], 1000 * static_cast<int>(k + 1));
+    EXPECT_TRUE(ShowsText(Surface(), 5, 5, "167865"));
+    const TSize box = Surface().TextExtent("167865");
+    EXPECT_EQ(CountColor(Surface(), kGrey), W * H - box.cx * box.cy);
+
+    // After the handler the screen shows the whole surface.
+    QApplication::processEvents();
+    const QImage shown = testsupport::Shown(form->Image1);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) ASSERT_EQ(testsupport::ShownPixel(shown, x, y), Surface().Pixel(x, y)) << x << ", " << y;
+    }
+}
+
+TEST_F(InkpourWindow, ThePolylinesLastPointIsNoBorderUntilTheNextSegmentPaintsIt) {
+    struct Case {
+        std::vector<Point> left;
+        int blackPixels;
+    };
+    const Case cases[] = {
+        {{{100, 100}}, 1},               // a single press leaves a one-pixel border
+        {{{50, 50}, {80, 50}}, 30},      // (80, 50) itself stays unpainted
+        {{{70, 70}, {70, 70}}, 1},       // a second press on the same point adds no pixel
+        {{{10, 10}, {30, 10}, {30, 30}}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left.size() << " presses");
+        testsupport::Click(form->Button1);
+        Polyline(c.left);
+        EXPECT_EQ(CountColor(Surface(), clBlack), c.blackPixels);
+        EXPECT_EQ(Surface().Pixel(c.left.back().x, c.left.back().y), c.left.size() == 1 || c.blackPixels == 1 ? clBlack : clWhite);
+        Press(Qt::RightButton, 300, 300);
+        const std::string count = std::to_string(W * H - c.blackPixels);
+        EXPECT_TRUE(ShowsText(Surface(), 300, 300, count));
+    }
+}
+
+TEST_F(InkpourWindow, AMiddlePressChangesNothing) {
+    Press(Qt::LeftButton, 10, 10);
+    const TCanvas before = CopyOf(Surface());
+    Press(Qt::MiddleButton, 50, 50);
+    EXPECT_TRUE(SameSurface(Surface(), before));
+    EXPECT_EQ(PointCount, 1);
+    Press(Qt::LeftButton, 40, 10);
+    for (int x = 10; x < 40; ++x) EXPECT_EQ(Surface().Pixel(x, 10), clBlack) << x;
+    EXPECT_EQ(Surface().Pixel(40, 10), clWhite);
+    EXPECT_EQ(CountColor(Surface(), clBlack), 30);
+}
+
+TEST_F(InkpourWindow, ARightPressOutsideWhileTheLeftButtonIsHeldPaintsNothingAndWritesZeroCutOff) {
+    // QTest hands the press straight to the image, with the coordinates outside, as the implicit
+    // mouse grab of a held left button does.
+    const Point outside[] = {{-5, 400}, {-3, 352}, {460, -4}, {W, H}};
+    for (const Point& p : outside) {
+        SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
+        testsupport::Click(form->Button1);
+        QTest::mousePress(form->Image1, Qt::LeftButton, {}, QPoint(100, 100));
+        TCanvas expected = CopyOf(Surface());
+        expected.TextOut(p.x, p.y, "0");
+        QTest::mousePress(form->Image1, Qt::RightButton, {}, QPoint(p.x, p.y));
+        QTest::mouseRelease(form->Image1, Qt::RightButton, {}, QPoint(p.x, p.y));
+        QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, QPoint(p.x, p.y));
+        EXPECT_TRUE(SameSurface(Surface(), expected));
+        EXPECT_EQ(CountColor(Surface(), kGrey), 0);
+        EXPECT_EQ(PointCount, 0);
+        EXPECT_EQ(FillMap.Cell(100, 100), kBorder) << "the scan ran";
+    }
+}
+
+TEST_F(InkpourWindow, AScaledWindowBeyondAThousandPixelsKeepsAMapCellForEveryPixel) {
+    window.reset();
+    Open({96, 30});
+    const int width = form->Image1->Width();
+    const int height = form->Image1->Height();
+    ASSERT_GT(width, 1000);
+    ASSERT_EQ(Surface().Width(), width);
+    EXPECT_EQ(FillMap.Columns(), width + 1);
+    EXPECT_EQ(FillMap.Rows(), height + 1);
+    Press(Qt::RightButton, width - 1, height - 1);
+    EXPECT_EQ(CountColor(Surface(), kGrey), width * height - 1) << "all but the text's one visible pixel";
+    EXPECT_EQ(FillMap.Cell(width, height), kFree);
+    EXPECT_EQ(FillMap.Cell(0, 0), kFilled);
+}
+
+TEST_F(InkpourWindow, ADiamondOutlineFilledMatchesItsRecordedPicture) {
+    Polyline({{60, 10}, {110, 60}, {60, 110}, {10, 60}, {60, 10}});
+    Press(Qt::RightButton, 55, 55);
+    EXPECT_TRUE(ShowsText(Surface(), 55, 55, "4901")) << "every pixel with |dx| + |dy| < 50 around (60, 60)";
+    Polyline({{200, 40}, {260, 40}, {230, 90}});  // an open polyline: no fill, its last point unpainted
+    EXPECT_TRUE(testsupport::MatchesGolden(Surface(), "inkpour/tests/golden/diamond_filled.png"));
+}
+
+TEST_F(InkpourWindow, Screenshot) {
+    Polyline({{40, 30}, {220, 20}, {300, 140}, {180, 200}, {260, 320}, {60, 280}, {110, 150}, {40, 30}});
+    Press(Qt::RightButton, 150, 120);
+    QApplication::processEvents();
+    const QImage shown = testsupport::Shown(form);
+    const QPoint origin = form->Image1->mapTo(form, QPoint(0, 0));
+    for (const Point& p : {Point{150, 120}, Point{40, 30}, Point{120, 100}, Point{400, 50}}) {
+        EXPECT_EQ(testsupport::ShownPixel(shown, origin.x() + p.x, origin.y() + p.y), Surface().Pixel(p.x, p.y));
+    }
+    EXPECT_EQ(Surface().Pixel(120, 100), kGrey);
+    if (const char* dir = std::getenv("SCREENSHOT_DIR")) {
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shown.save(QString::fromUtf8(dir) + "/inkpour.png"));
+    }
+}
