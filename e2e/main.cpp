@@ -1,0 +1,25 @@
+// The end-to-end tests run on their own X server, with this process as one more X client: it
+// reads the screen and the clipboard the way a user's tools do.
+
+#include "xsession.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+e2e::XServer* Server = nullptr;
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    e2e::XServer server;
+    if (!server.Running()) {
+        std::fprintf(stderr, "could not start Xvfb (install the xvfb package)\n");
+        return 1;
+    }
+    Server = &server;
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

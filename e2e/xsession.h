@@ -1,0 +1,71 @@
+#pragma once
+// A private X server (Xvfb) for end-to-end tests, and what a user does with real windows on it:
+// find a program's window, look at it, click and type with real X input, copy through the
+// clipboard, close the window the way the close box does.
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Starts Xvfb on a free display and points this process's DISPLAY at it.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    bool Running() const { return display_ >= 0; }
+    QString Display() const { return ":" + QString::number(display_); }
+
+private:
+    QProcess server_;
+    int display_ = -1;
+};
+
+// One program started on the test display.
+class Program {
+public:
+    Program(const QString& path, const QString& display);
+    ~Program();
+
+    // Waits for a visible top-level window of this program with the given caption.
+    unsigned long WaitForWindow(const std::string& caption, int timeoutMs = 15000);
+    // Waits for the process to end; returns its exit code, or -1 when it did not end in time.
+    int WaitForExit(int timeoutMs = 15000);
+    qint64 Pid() const { return process_.processId(); }
+
+private:
+    QProcess process_;
+};
+
+std::string WindowName(unsigned long window);
+// The window's client area in root coordinates.
+QRect WindowGeometry(unsigned long window);
+// What the screen shows of a rectangle in the window's client coordinates.
+QImage Grab(unsigned long window, const QRect& area);
+
+// Real input through the XTEST extension, by xdotool. Coordinates are client coordinates.
+void Click(unsigned long window, int x, int y, int button = 1);
+void PressAt(unsigned long window, int x, int y, int button);    // button down only
+void ReleaseAt(unsigned long window, int x, int y, int button);  // button up only
+void Type(const std::string& text);
+void Key(const std::string& keys);  // xdotool key names, e.g. "ctrl+a", "Return"
+
+// Selects the whole text of the field under (x, y), copies it and reads the clipboard.
+std::string CopyField(unsigned long window, int x, int y);
+// Reads the clipboard after a copy made in another program.
+std::string WaitForClipboard(const std::string& previous, int timeoutMs = 5000);
+
+// Asks the window to close, as its close box and Alt+F4 do.
+void CloseWindow(unsigned long window);
+
+// Lets Qt and the X server catch up with input just sent.
+void Settle(int ms = 150);
+
+}  // namespace e2e
