@@ -11,7 +11,7 @@ FUZZ_BUILD := build-fuzz
 
 PREFIX ?= /usr/local
 
-.PHONY: install package run test test-plain test-asan test-fuzz fuzz bench deps build screenshots clean
+.PHONY: lint install package run test test-plain test-asan test-fuzz fuzz bench deps build screenshots clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -26,7 +26,7 @@ run: build
 	@case " $(APPS) " in *" $(APP) "*) ;; *) echo "APP must be one of: $(APPS)"; exit 2;; esac
 	./$(BUILD)/$(APP)/$(APP)
 
-test: test-plain test-asan test-fuzz
+test: test-plain test-asan test-fuzz lint
 
 test-plain: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -57,6 +57,12 @@ bench: deps
 screenshots: build
 	mkdir -p docs/screenshots
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SCREENSHOT_DIR=$(CURDIR)/docs/screenshots ctest -R Screenshot --output-on-failure
+
+# Formatting of every source, and clang-tidy over the parts that need no window toolkit.
+lint: build
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	clang-tidy --quiet -p $(BUILD) platform/rtl.cpp platform/canvas.cpp $(wildcard */core.cpp) > $(BUILD)/tidy.log 2>&1 \
+	  || { grep -E 'error|warning:' $(BUILD)/tidy.log; exit 1; }
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -220,8 +220,8 @@ const TimeFormat& SystemTimeFormat() {
         return ParseTimeFormat(conv, am, pm);
 #elif defined(__unix__) || defined(__APPLE__)
         // Read LC_TIME of the user's environment without changing the process's own locale.
-        locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
-        if (loc == static_cast<locale_t>(0)) return ParseTimeFormat("%H:%M:%S", "AM", "PM");
+        locale_t loc = newlocale(LC_TIME_MASK, "", locale_t{});
+        if (loc == locale_t{}) return ParseTimeFormat("%H:%M:%S", "AM", "PM");
         TimeFormat f = ParseTimeFormat(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(AM_STR, loc),
                                        nl_langinfo_l(PM_STR, loc));
         freelocale(loc);
