@@ -37,7 +37,8 @@ struct RidgelineWindow : ::testing::Test {
         Application.Reset();
     }
 
-    // The client width a window of outer width 433 has inside a 4-pixel sizing frame.
+    // The offscreen platform draws no frame, so the client area is the whole window; 425 is what
+    // the layout's outer width of 433 leaves inside a 4-pixel sizing frame on a desktop.
     void ResizeClientTo(int width) {
         form->resize(width, form->height());
         QApplication::processEvents();
