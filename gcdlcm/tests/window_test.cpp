@@ -1,0 +1,178 @@
+#include "window.h"
+
+#include "application.h"
+#include "ui.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+using shell::Application;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+struct Gcdlcm : ::testing::Test {
+    void SetUp() override {
+        Application.Reset();
+        Application.CreateForm(Form1, {96, 13});
+        window.reset(Form1);
+        Form1->show();
+        QApplication::setActiveWindow(Form1);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    }
+    void TearDown() override {
+        window.reset();
+        Form1 = nullptr;
+        Application.Reset();
+    }
+    // Presses "Vypocet" with the mouse; returns the text of the error box it raised, if any.
+    std::optional<std::string> Press() {
+        const auto box = testsupport::CatchMessageBox([] { testsupport::Click(Form1->Button1); });
+        if (!box) return std::nullopt;
+        EXPECT_EQ(box->title, Application.Title());
+        EXPECT_TRUE(box->errorIcon);
+        EXPECT_EQ(box->buttons, 1);
+        return box->text;
+    }
+    std::unique_ptr<TForm1> window;
+};
+
+}  // namespace
+
+TEST_F(Gcdlcm, StartsWithItsStoredTextsAndComputesNothing) {
+    EXPECT_EQ(Form1->Caption(), "Form1");
+    EXPECT_EQ(Form1->EditA->Text(), "18");
+    EXPECT_EQ(Form1->EditB->Text(), "24");
+    EXPECT_EQ(Form1->EditD->Text(), "???");
+    EXPECT_EQ(Form1->EditN->Text(), "???");
+    EXPECT_EQ(Form1->Button1->Caption(), "Vypocet");
+    EXPECT_EQ(Form1->Button2->Caption(), "Konec");
+    EXPECT_EQ(Form1->StaticText1->Caption(), "a=");
+    EXPECT_EQ(Form1->StaticText2->Caption(), "b=");
+    EXPECT_EQ(Form1->StaticText3->Caption(), "D(a,b)=");
+    EXPECT_EQ(Form1->StaticText4->Caption(), "n(a,b)=");
+    EXPECT_EQ(Form1->EditN->Left(), 54);
+    EXPECT_EQ(Form1->EditN->Top(), 91);
+    EXPECT_EQ(Form1->Button2->Left(), 133);
+    EXPECT_EQ(Form1->Button2->Top(), 39);
+    // Tab visits the fields and buttons in tab order and passes over the captions.
+    std::vector<vcl::TControl*> expected{Form1->EditA, Form1->EditB, Form1->EditD, Form1->Button1, Form1->Button2,
+                                         Form1->EditN};
+    EXPECT_EQ(Form1->TabStops(), expected);
+}
+
+TEST_F(Gcdlcm, ShowsDivisorAndMultiple) {
+    struct Case {
+        const char *a, *b, *d, *n;
+    };
+    const Case cases[] = {
+        {"18", "24", "6", "72"},
+        {"24", "18", "6", "72"},
+        {"7", "7", "7", "7"},
+        {"1", "1", "1", "1"},
+        {"1", "1000", "1", "1000"},
+        {"12", "18", "6", "36"},
+        {"-5", "-5", "-5", "-5"},
+        {"46340", "46340", "46340", "46340"},
+        {"46341", "46341", "46341", "-46340"},
+        {"50000", "50000", "50000", "-35899"},
+        {"65536", "65536", "65536", "0"},
+        {"100000", "300000", "100000", "-647"},
+        {"$80000000", "0", "-2147483648", "0"},
+        {" 18", "$12", "18", "18"},
+        {"1", "2147483647", "1", "2147483647"},
+        {"$FFFFFFFF", "-1", "-1", "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.a << "\" \"" << c.b << '"');
+        Form1->EditA->SetText(c.a);
+        Form1->EditB->SetText(c.b);
+        EXPECT_EQ(Press(), std::nullopt);
+        EXPECT_EQ(Form1->EditD->Text(), c.d);
+        EXPECT_EQ(Form1->EditN->Text(), c.n);
+    }
+}
+
+TEST_F(Gcdlcm, TypedInputIsReadAsTyped) {
+    Form1->EditA->clear();
+    QTest::keyClicks(Form1->EditA, "1");
+    Form1->EditB->selectAll();
+    QTest::keyClicks(Form1->EditB, "$3E8");
+    EXPECT_EQ(Press(), std::nullopt);
+    EXPECT_EQ(Form1->EditD->Text(), "1");
+    EXPECT_EQ(Form1->EditN->Text(), "1000");
+}
+
+// A refused input, or a pair whose subtraction never ends, leaves both results as they were.
+TEST_F(Gcdlcm, RefusalsLeaveTheResults) {
+    struct Case {
+        const char *a, *b, *message;
+    };
+    const Case cases[] = {
+        {"18 ", "24", "'18 ' is not a valid integer value."},
+        {"1.5", "24", "'1.5' is not a valid integer value."},
+        {"-2147483648", "24", "'-2147483648' is not a valid integer value."},
+        {"", "24", "'' is not a valid integer value."},
+        {"18", "", "'' is not a valid integer value."},
+        {"18", "x", "'x' is not a valid integer value."},
+        {"abc", "1.5", "'abc' is not a valid integer value."},
+        {"0", "5", "Výpočet D(a,b) by pro tato čísla nikdy neskončil."},
+        {"$80000000", "7", "Výpočet D(a,b) by pro tato čísla nikdy neskončil."},
+        {"5", "0", "Výpočet D(a,b) by pro tato čísla nikdy neskončil."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.a << "\" \"" << c.b << '"');
+        Form1->EditD->SetText("earlier D");
+        Form1->EditN->SetText("earlier n");
+        Form1->EditA->SetText(c.a);
+        Form1->EditB->SetText(c.b);
+        EXPECT_EQ(Press(), c.message);
+        EXPECT_EQ(Form1->EditA->Text(), c.a);
+        EXPECT_EQ(Form1->EditB->Text(), c.b);
+        EXPECT_EQ(Form1->EditD->Text(), "earlier D");
+        EXPECT_EQ(Form1->EditN->Text(), "earlier n");
+    }
+}
+
+TEST_F(Gcdlcm, ZeroAndZeroShowsDivisorThenReportsTheDivision) {
+    Form1->EditA->SetText("0");
+    Form1->EditB->SetText("0");
+    EXPECT_EQ(Press(), "Invalid floating point operation.");
+    EXPECT_EQ(Form1->EditD->Text(), "0");
+    EXPECT_EQ(Form1->EditN->Text(), "???");
+    // The window works on after the report.
+    Form1->EditB->SetText("4");
+    Form1->EditA->SetText("6");
+    EXPECT_EQ(Press(), std::nullopt);
+    EXPECT_EQ(Form1->EditD->Text(), "2");
+    EXPECT_EQ(Form1->EditN->Text(), "12");
+}
+
+TEST_F(Gcdlcm, KonecEndsTheProgram) {
+    EXPECT_FALSE(Application.Terminated());
+    testsupport::Click(Form1->Button2);
+    EXPECT_TRUE(Application.Terminated());
+    QCoreApplication::processEvents();  // let the queued end request pass before the next window
+    EXPECT_EQ(Form1->EditD->Text(), "???") << "Konec computes nothing";
+}
+
+TEST_F(Gcdlcm, Screenshot) {
+    testsupport::Click(Form1->Button1);
+    EXPECT_EQ(Form1->EditD->Text(), "6");
+    const QImage shown = testsupport::Shown(Form1);
+    // The window face shows, and the result field is painted inside its place.
+    EXPECT_EQ(testsupport::ShownPixel(shown, 4, 4), vcl::ColorToRGB(vcl::clBtnFace));
+    EXPECT_EQ(testsupport::Shown(Form1->EditD), shown.copy(QRect(Form1->EditD->mapTo(Form1, QPoint(0, 0)),
+                                                                   Form1->EditD->size())));
+    if (const char* dir = std::getenv("SCREENSHOT_DIR")) {
+        EXPECT_TRUE(shown.save(QString::fromUtf8(dir) + "/gcdlcm.png"));
+    }
+}
