@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 using namespace sortrace;
@@ -178,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(Figures, SortraceElapsedMs,
                                            MsCase{50000999, 60000, 60000}, MsCase{0, 200000, 200001},
                                            MsCase{71234567, 200000, 200001},
                                            // Half a second across midnight.
-                                           MsCase{86399750, 500, -86400052}));
+                                           MsCase{86399750, 500, -86400052}),
+                         [](const ::testing::TestParamInfo<MsCase>& info) {
+                             return "At" + std::to_string(info.param.startMs) + "ms_Plus" +
+                                    std::to_string(info.param.elapsedMs) + "ms";
+                         });
 
 TEST(SortraceElapsedText, ClockReadingInTheLocaleFormat) {
     const rtl::TimeFormat h24{.leadingZeroHour = false, .twelveHour = false};

@@ -117,7 +117,10 @@ TEST_F(SortraceWindow, OpensAsItsTableGives) {
     vcl::TStringGrid* grid = form->StringGrid1;
     EXPECT_EQ(grid->ColCount(), 4);
     EXPECT_EQ(grid->RowCount(), 10000);
-    for (int col = 0; col < 4; ++col) EXPECT_TRUE(ColumnEmpty(col)) << "column " << col;
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_TRUE(ColumnEmpty(col)) << "column " << col;
+        EXPECT_EQ(InkInCell(col, 0), 0) << "column " << col;
+    }
     EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
 }
