@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,8 @@ protected:
         for (const Point& p : points) Press(Qt::LeftButton, p.x, p.y);
     }
     TCanvas& Surface() { return form->Image1->Canvas(); }
+    // A point of the image in the coordinates of the window's native window.
+    QPoint InWindow(int x, int y) const { return form->Image1->mapTo(form, QPoint(x, y)); }
 
     // A closed rectangle with corners (20, 20) and (120, 100), filled from inside: 99 x 79 pixels.
     void FillRectangleOutline() {
@@ -281,23 +284,43 @@ TEST_F(InkpourWindow, ThePolylinesLastPointIsNoBorderUntilTheNextSegmentPaintsIt
     struct Case {
         std::vector<Point> left;
         int blackPixels;
+        bool lastPointPainted;
     };
     const Case cases[] = {
-        {{{100, 100}}, 1},               // a single press leaves a one-pixel border
-        {{{50, 50}, {80, 50}}, 30},      // (80, 50) itself stays unpainted
-        {{{70, 70}, {70, 70}}, 1},       // a second press on the same point adds no pixel
-        {{{10, 10}, {30, 10}, {30, 30}}, 40},
+        {{{100, 100}}, 1, true},                 // a single press leaves a one-pixel border
+        {{{50, 50}, {80, 50}}, 30, false},       // (80, 50) itself stays unpainted
+        {{{70, 70}, {70, 70}}, 1, true},         // a second press on the same point adds no pixel
+        {{{10, 10}, {30, 10}, {30, 30}}, 40, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left.size() << " presses");
         testsupport::Click(form->Button1);
         Polyline(c.left);
         EXPECT_EQ(CountColor(Surface(), clBlack), c.blackPixels);
-        EXPECT_EQ(Surface().Pixel(c.left.back().x, c.left.back().y), c.left.size() == 1 || c.blackPixels == 1 ? clBlack : clWhite);
+        EXPECT_EQ(Surface().Pixel(c.left.back().x, c.left.back().y), c.lastPointPainted ? clBlack : clWhite);
         Press(Qt::RightButton, 300, 300);
-        const std::string count = std::to_string(W * H - c.blackPixels);
-        EXPECT_TRUE(ShowsText(Surface(), 300, 300, count));
+        EXPECT_TRUE(ShowsText(Surface(), 300, 300, std::to_string(W * H - c.blackPixels)));
     }
+}
+
+TEST_F(InkpourWindow, EachPressOfADoubleClickIsAPressOfItsOwn) {
+    // Through the window system's path, which turns the second quick press into a double click.
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, InWindow(70, 70));
+    EXPECT_EQ(PointCount, 2);
+    EXPECT_EQ(CountColor(Surface(), clBlack), 1);
+
+    // The right double click fills on its first press and writes "0" over the count's start.
+    testsupport::Click(form->Button1);
+    QTest::mouseDClick(form->windowHandle(), Qt::RightButton, {}, InWindow(200, 150));
+    EXPECT_TRUE(ShowsText(Surface(), 200, 150, "0"));
+    const TSize full = Surface().TextExtent("167865");
+    const TSize zero = Surface().TextExtent("0");
+    EXPECT_EQ(CountColor(Surface(), kGrey), W * H - full.cx * full.cy);
+    TCanvas expected = CopyOf(Surface());
+    expected.TextOut(200, 150, "167865");
+    expected.TextOut(200, 150, "0");
+    EXPECT_TRUE(SameSurface(Surface(), expected));
+    EXPECT_LT(zero.cx, full.cx);
 }
 
 TEST_F(InkpourWindow, AMiddlePressChangesNothing) {
@@ -313,21 +336,24 @@ TEST_F(InkpourWindow, AMiddlePressChangesNothing) {
 }
 
 TEST_F(InkpourWindow, ARightPressOutsideWhileTheLeftButtonIsHeldPaintsNothingAndWritesZeroCutOff) {
-    // QTest hands the press straight to the image, with the coordinates outside, as the implicit
-    // mouse grab of a held left button does.
-    const Point outside[] = {{-5, 400}, {-3, 352}, {460, -4}, {W, H}};
+    // Through the window system's path: the left press on the image grabs the mouse for it, so
+    // the right press arrives there although it lies outside the image, some even outside the
+    // window.
+    const Point outside[] = {{-5, 400}, {-3, 352}, {460, -4}, {W, H}, {-60, 100}};
+    QWindow* native = form->windowHandle();
     for (const Point& p : outside) {
         SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
         testsupport::Click(form->Button1);
-        QTest::mousePress(form->Image1, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mousePress(native, Qt::LeftButton, {}, InWindow(100, 100));
+        ASSERT_EQ(PointCount, 1);
         TCanvas expected = CopyOf(Surface());
         expected.TextOut(p.x, p.y, "0");
-        QTest::mousePress(form->Image1, Qt::RightButton, {}, QPoint(p.x, p.y));
-        QTest::mouseRelease(form->Image1, Qt::RightButton, {}, QPoint(p.x, p.y));
-        QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, QPoint(p.x, p.y));
+        QTest::mousePress(native, Qt::RightButton, {}, InWindow(p.x, p.y));
+        QTest::mouseRelease(native, Qt::RightButton, {}, InWindow(p.x, p.y));
+        QTest::mouseRelease(native, Qt::LeftButton, {}, InWindow(p.x, p.y));
+        EXPECT_EQ(PointCount, 0) << "the right press reached the image";
         EXPECT_TRUE(SameSurface(Surface(), expected));
         EXPECT_EQ(CountColor(Surface(), kGrey), 0);
-        EXPECT_EQ(PointCount, 0);
         EXPECT_EQ(FillMap.Cell(100, 100), kBorder) << "the scan ran";
     }
 }
