@@ -1,11 +1,12 @@
 #pragma once
-// The fill map and the four-way seed fill over it; it draws through an abstract surface and
-// knows no window, no mouse and no scan of the picture.
+// The fill map and the four-way seed fill over it, drawing through an abstract surface.
+// It knows no window, no mouse and no scan of the picture for borders.
 
 #include "canvas.h"
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace inkpour {

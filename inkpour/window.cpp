@@ -74,6 +74,7 @@ void TForm1::Draw(TObject*, TMouseButton Button, TShiftState, int32_t X, int32_t
     case mbRight: {
         const int32_t width = Image1->Width();
         const int32_t height = Image1->Height();
+        // The surface keeps the size Clear fitted the map to; this only guards the writes below.
         FillMap.Fit(width, height);
         // Every exactly black pixel becomes a border; the extra column and row lie outside the
         // surface and never read as black.
