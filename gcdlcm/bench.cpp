@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,23 +46,29 @@ void RandomPairs(benchmark::State& state) {
 }
 BENCHMARK(RandomPairs);
 
-// The hardest single call among many random pairs, timed one by one.
-void WorstOfRandomSample(benchmark::State& state) {
-    std::mt19937 gen(2);
-    std::uniform_int_distribution<uint32_t> any;
-    double worstNs = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 200000; ++i) {
+// The call among a million random pairs that needs the most stretches (the cost of a call grows
+// with them), picked once and then timed like the pairs above.
+void SlowestOfRandomSample(benchmark::State& state) {
+    static const std::pair<uint32_t, uint32_t> slowest = [] {
+        std::mt19937 gen(2);
+        std::uniform_int_distribution<uint32_t> any;
+        std::pair<uint32_t, uint32_t> best{};
+        uint32_t most = 0;
+        for (int i = 0; i < 1000000; ++i) {
             const uint32_t a = any(gen), b = any(gen);
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(gcdlcm::Subtract(a, b, 32));
-            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-            if (ns > worstNs) worstNs = ns;
+            const uint32_t runs = gcdlcm::Subtract(a, b, 32).runs;
+            if (runs > most) {
+                most = runs;
+                best = {a, b};
+            }
         }
-    }
-    state.counters["worst_ns"] = worstNs;
+        return best;
+    }();
+    state.SetLabel(std::to_string(static_cast<int32_t>(slowest.first)) + ", " +
+                   std::to_string(static_cast<int32_t>(slowest.second)));
+    Pair(state, static_cast<int32_t>(slowest.first), static_cast<int32_t>(slowest.second));
 }
-BENCHMARK(WorstOfRandomSample)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SlowestOfRandomSample);
 
 }  // namespace
 
