@@ -25,9 +25,9 @@ void CompareEveryPair(unsigned bits) {
         for (uint32_t b = 0; b < n; ++b) {
             const auto expected = brute.Answer(a, b);
             const Subtraction got = Subtract(a, b, bits);
-            const bool same = expected ? got.outcome == Outcome::Met && got.value == expected->first &&
-                                             got.steps == expected->second
-                                       : got.outcome != Outcome::Met;
+            const bool same =
+                expected ? got.outcome == Outcome::Met && got.value == expected->first && got.steps == expected->second
+                         : got.outcome != Outcome::Met;
             never += !expected;
             if (!same && ++mismatches <= 5) {
                 ADD_FAILURE() << bits << " bits, pair " << a << ", " << b << ": expected "
@@ -78,8 +78,8 @@ TEST(CommonDivisor, RefusesPairsThatNeverEnd) {
     };
     // 0 beside a positive value stands still; -2^31 beside anything but 0 and itself swings
     // between two pairs.
-    const Case cases[] = {{0, 5}, {5, 0}, {0, INT32_MAX}, {INT32_MIN, 7}, {-7, INT32_MIN}, {INT32_MIN, INT32_MAX},
-                          {INT32_MIN, -1}};
+    const Case cases[] = {
+        {0, 5}, {5, 0}, {0, INT32_MAX}, {INT32_MIN, 7}, {-7, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MIN, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a << ", " << c.b);
         EXPECT_THROW(CommonDivisor(c.a, c.b), ENeverEnds);
@@ -102,16 +102,16 @@ Seen CheckAgainstWalk(uint32_t a, uint32_t b, uint64_t bound) {
     const Bounded walk = BoundedBrute(a, b, 32, bound);
     SCOPED_TRACE(::testing::Message() << static_cast<int32_t>(a) << ", " << static_cast<int32_t>(b));
     switch (walk.outcome) {
-        case Bounded::Met:
-            EXPECT_EQ(fast.outcome, Outcome::Met);
-            EXPECT_EQ(fast.value, walk.value);
-            EXPECT_EQ(fast.steps, walk.steps);
-            return Seen::Met;
-        case Bounded::Cycle:
-            EXPECT_NE(fast.outcome, Outcome::Met);
-            return Seen::Cycle;
-        case Bounded::GaveUp:
-            break;
+    case Bounded::Met:
+        EXPECT_EQ(fast.outcome, Outcome::Met);
+        EXPECT_EQ(fast.value, walk.value);
+        EXPECT_EQ(fast.steps, walk.steps);
+        return Seen::Met;
+    case Bounded::Cycle:
+        EXPECT_NE(fast.outcome, Outcome::Met);
+        return Seen::Cycle;
+    case Bounded::GaveUp:
+        break;
     }
     uint32_t ra = a, rb = b;
     const gcdlcm::testing::Width w{32};
@@ -136,20 +136,20 @@ TEST(CommonDivisor, RandomPairsAgreeWithBoundedWalk) {
     for (int i = 0; i < 20000; ++i) {
         uint32_t a = any(gen), b = any(gen);
         switch (i % 4) {
-            case 1:  // small values of either sign
-                a = static_cast<uint32_t>(small(gen));
-                b = static_cast<uint32_t>(small(gen));
-                break;
-            case 2:  // a common factor and small cofactors of either sign
-                b = (a >> 20) * static_cast<uint32_t>(small(gen));
-                a = (a >> 20) * static_cast<uint32_t>(small(gen));
-                break;
-            case 3:  // near the ends of the range
-                a = 0x80000000u + static_cast<uint32_t>(small(gen));
-                b = static_cast<uint32_t>(small(gen)) * (any(gen) % 3 + 1);
-                break;
-            default:
-                break;
+        case 1:  // small values of either sign
+            a = static_cast<uint32_t>(small(gen));
+            b = static_cast<uint32_t>(small(gen));
+            break;
+        case 2:  // a common factor and small cofactors of either sign
+            b = (a >> 20) * static_cast<uint32_t>(small(gen));
+            a = (a >> 20) * static_cast<uint32_t>(small(gen));
+            break;
+        case 3:  // near the ends of the range
+            a = 0x80000000u + static_cast<uint32_t>(small(gen));
+            b = static_cast<uint32_t>(small(gen)) * (any(gen) % 3 + 1);
+            break;
+        default:
+            break;
         }
         ++seen[static_cast<int>(CheckAgainstWalk(a, b, 100'000))];
         if (::testing::Test::HasFailure()) return;
@@ -166,9 +166,9 @@ TEST(Multiple, WrappedProductOverDivisor) {
     struct Case {
         int32_t a, b, n;
     };
-    const Case cases[] = {{18, 24, 72},          {12, 18, 36},         {-5, -5, -5},       {46340, 46340, 46340},
-                          {46341, 46341, -46340}, {50000, 50000, -35899}, {65536, 65536, 0}, {100000, 300000, -647},
-                          {INT32_MIN, 0, 0}};
+    const Case cases[] = {{18, 24, 72},          {12, 18, 36},           {-5, -5, -5},
+                          {46340, 46340, 46340}, {46341, 46341, -46340}, {50000, 50000, -35899},
+                          {65536, 65536, 0},     {100000, 300000, -647}, {INT32_MIN, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a << ", " << c.b);
         EXPECT_EQ(Multiple(c.a, c.b, CommonDivisor(c.a, c.b)), c.n);

@@ -64,8 +64,8 @@ TEST_F(Gcdlcm, StartsWithItsStoredTextsAndComputesNothing) {
     EXPECT_EQ(Form1->Button2->Left(), 133);
     EXPECT_EQ(Form1->Button2->Top(), 39);
     // Tab visits the fields and buttons in tab order and passes over the captions.
-    std::vector<vcl::TControl*> expected{Form1->EditA, Form1->EditB, Form1->EditD, Form1->Button1, Form1->Button2,
-                                         Form1->EditN};
+    std::vector<vcl::TControl*> expected{Form1->EditA,   Form1->EditB,   Form1->EditD,
+                                         Form1->Button1, Form1->Button2, Form1->EditN};
     EXPECT_EQ(Form1->TabStops(), expected);
 }
 
@@ -170,8 +170,8 @@ TEST_F(Gcdlcm, Screenshot) {
     const QImage shown = testsupport::Shown(Form1);
     // The window face shows, and the result field is painted inside its place.
     EXPECT_EQ(testsupport::ShownPixel(shown, 4, 4), vcl::ColorToRGB(vcl::clBtnFace));
-    EXPECT_EQ(testsupport::Shown(Form1->EditD), shown.copy(QRect(Form1->EditD->mapTo(Form1, QPoint(0, 0)),
-                                                                   Form1->EditD->size())));
+    EXPECT_EQ(testsupport::Shown(Form1->EditD),
+              shown.copy(QRect(Form1->EditD->mapTo(Form1, QPoint(0, 0)), Form1->EditD->size())));
     if (const char* dir = std::getenv("SCREENSHOT_DIR")) {
         EXPECT_TRUE(shown.save(QString::fromUtf8(dir) + "/gcdlcm.png"));
     }
