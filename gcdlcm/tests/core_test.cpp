@@ -37,12 +37,19 @@ void CompareEveryPair(unsigned bits) {
         }
     }
     EXPECT_EQ(mismatches, 0u);
-    EXPECT_GT(never, 0u) << "the width must show never-ending pairs too";
+    // From 2 bits on a width holds 0 beside a positive value, which never ends.
+    if (bits >= 2) {
+        EXPECT_GT(never, 0u) << "the width must show never-ending pairs too";
+    }
 }
 
 }  // namespace
 
-TEST(CommonDivisorExhaustive, EveryPairOf8Bits) { CompareEveryPair(8); }
+// Small widths share the structure of 32 bits (wrap-around, the lowest value, 0), so each of
+// them is a proof in miniature.
+TEST(CommonDivisorExhaustive, EveryPairOfEachWidthUpTo10Bits) {
+    for (unsigned bits = 1; bits <= 10; ++bits) CompareEveryPair(bits);
+}
 TEST(CommonDivisorExhaustive, EveryPairOf12Bits) { CompareEveryPair(12); }
 
 TEST(CommonDivisor, KnownPairs) {
