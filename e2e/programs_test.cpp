@@ -6,6 +6,9 @@
 #include "rtl.h"
 #include "xsession.h"
 
+#include <QClipboard>
+#include <QMessageBox>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -76,13 +79,21 @@ TEST(EndToEnd, GcdlcmComputesAndReportsTextThatIsNoInteger) {
     Click(window, 133 + 26, 13 + 10);
     const auto box = program.WaitForWindow("gcdlcm", 5000);
     ASSERT_NE(box, 0u) << "the report is captioned with the program's title";
+    // The box's text is read off the screen: it must look exactly like a box with the expected
+    // text, caption and icon made here with the same toolkit.
+    QMessageBox expected(QMessageBox::Critical, "gcdlcm", "'x1' is not a valid integer value.", QMessageBox::Ok);
+    expected.show();
+    Settle(300);
+    const QImage want = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    expected.hide();
     const QRect g = WindowGeometry(box);
-    Click(box, g.width() / 2, 10);
-    const std::string copied = [&] {
-        Key("ctrl+c");
-        return WaitForClipboard("");
-    }();
-    EXPECT_NE(copied.find("'x1' is not a valid integer value."), std::string::npos) << copied;
+    ASSERT_EQ(g.size(), want.size());
+    const QImage shownBox = Grab(box, QRect(QPoint(0, 0), g.size()));
+    long differing = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x) differing += (shownBox.pixel(x, y) & 0xFFFFFFu) != (want.pixel(x, y) & 0xFFFFFFu);
+    EXPECT_EQ(differing, 0) << "the box shows other text";
+    Focus(box);
     Key("Return");
     Settle(300);
     EXPECT_EQ(CopyField(window, 54 + 30, 65 + 10), "6") << "the failed press changed nothing";

@@ -234,6 +234,11 @@ std::string CopyField(unsigned long window, int x, int y) {
     return WaitForClipboard(marker);
 }
 
+void Focus(unsigned long window) {
+    Run({"windowfocus", "--sync", QString::number(window)});
+    Settle();
+}
+
 void CloseWindow(unsigned long window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -62,6 +62,9 @@ std::string CopyField(unsigned long window, int x, int y);
 // Reads the clipboard after a copy made in another program.
 std::string WaitForClipboard(const std::string& previous, int timeoutMs = 5000);
 
+// Gives the window the keyboard focus, as a window manager does when it is clicked.
+void Focus(unsigned long window);
+
 // Asks the window to close, as its close box and Alt+F4 do.
 void CloseWindow(unsigned long window);
 
