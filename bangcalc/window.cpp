@@ -14,6 +14,7 @@ TForm1::TForm1() {
 }
 
 const shell::LayoutTable& TForm1::Layout() {
+    // clang-format off
     static const shell::LayoutTable table = {
         {"Form1",
          Kind::TForm,
@@ -29,6 +30,7 @@ const shell::LayoutTable& TForm1::Layout() {
         {"EditN", Kind::TEdit, 48, 24, 65, 21, "1", {.tabOrder = 0}, {{"OnChange", "Vypocet"}}},
         {"EditFakt", Kind::TEdit, 48, 56, 65, 21, "1", {.tabOrder = 1}, {}},
     };
+    // clang-format on
     return table;
 }
 

@@ -91,7 +91,8 @@ TEST(EndToEnd, GcdlcmComputesAndReportsTextThatIsNoInteger) {
     const QImage shownBox = Grab(box, QRect(QPoint(0, 0), g.size()));
     long differing = 0;
     for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x) differing += (shownBox.pixel(x, y) & 0xFFFFFFu) != (want.pixel(x, y) & 0xFFFFFFu);
+        for (int x = 0; x < want.width(); ++x)
+            differing += (shownBox.pixel(x, y) & 0xFFFFFFu) != (want.pixel(x, y) & 0xFFFFFFu);
     EXPECT_EQ(differing, 0) << "the box shows other text";
     Focus(box);
     Key("Return");
@@ -156,7 +157,8 @@ TEST(EndToEnd, InkpourFillsADrawnOutlineAndWritesTheGreyCount) {
     ASSERT_NE(window, 0u);
     EXPECT_EQ(WindowGeometry(window).size(), QSize(567, 402));
     const int ox = 88, oy = 8;  // the image in the client area
-    for (auto [x, y] : {std::pair{100, 50}, {300, 50}, {300, 200}, {100, 200}, {100, 50}}) Click(window, ox + x, oy + y, 1);
+    for (auto [x, y] : {std::pair{100, 50}, {300, 50}, {300, 200}, {100, 200}, {100, 50}})
+        Click(window, ox + x, oy + y, 1);
     Click(window, ox + 150, oy + 100, 3);
     Settle(500);
     const QImage shown = Grab(window, QRect(ox, oy, 465, 361));

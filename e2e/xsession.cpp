@@ -124,7 +124,8 @@ unsigned long Program::WaitForWindow(const std::string& caption, int timeoutMs) 
         if (XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &count)) {
             for (unsigned int i = 0; i < count; ++i) {
                 XWindowAttributes attributes;
-                if (!XGetWindowAttributes(X(), children[i], &attributes) || attributes.map_state != IsViewable) continue;
+                if (!XGetWindowAttributes(X(), children[i], &attributes) || attributes.map_state != IsViewable)
+                    continue;
                 if (Cardinal(children[i], "_NET_WM_PID") != pid) continue;
                 if (WindowName(children[i]) != caption) continue;
                 const Window found = children[i];

@@ -22,6 +22,7 @@ TForm1::TForm1() {
 }
 
 const shell::LayoutTable& TForm1::Layout() {
+    // clang-format off
     static const shell::LayoutTable table = {
         {"Form1",
          Kind::TForm,
@@ -43,6 +44,7 @@ const shell::LayoutTable& TForm1::Layout() {
         {"StaticText3", Kind::TStaticText, 8, 72, 39, 17, "D(a,b)=", {.tabOrder = 8}, {}},
         {"StaticText4", Kind::TStaticText, 8, 96, 37, 17, "n(a,b)=", {.tabOrder = 9}, {}},
     };
+    // clang-format on
     return table;
 }
 

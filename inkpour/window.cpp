@@ -36,11 +36,13 @@ TForm1::TForm1() {
 
 const shell::LayoutTable& TForm1::Layout() {
     using shell::Kind;
+    // clang-format off
     static const shell::LayoutTable table = {
         {"Form1", Kind::TForm, 180, 216, 567, 402, "Form1", {.fontHeight = -10}, {{"OnCreate", "Clear"}}},
         {"Image1", Kind::TImage, 88, 8, 465, 361, "", {}, {{"OnMouseDown", "Draw"}}},
         {"Button1", Kind::TButton, 7, 10, 72, 20, "Smazat", {.tabOrder = 0}, {{"OnClick", "Clear"}}},
     };
+    // clang-format on
     return table;
 }
 

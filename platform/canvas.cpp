@@ -11,8 +11,8 @@ namespace vcl {
 TColor ColorToRGB(TColor color) {
     if ((color & 0xFF000000u) == 0) return color;
     switch (color & 0xFFu) {
-    case 4:  // menu
-    case 15: // button face
+    case 4:   // menu
+    case 15:  // button face
         return RGB(240, 240, 240);
     case 5:  // window
         return clWhite;
@@ -34,7 +34,8 @@ TColor WordToColor(uint32_t word) {
 }
 
 TCanvas::TCanvas(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       bits_(static_cast<size_t>(width_) * static_cast<size_t>(height_), ColorToWord(clWhite)) {}
 
 TColor TCanvas::Pixel(int32_t x, int32_t y) const {
@@ -116,8 +117,10 @@ void TCanvas::LineTo(int32_t x, int32_t y) {
         int64_t l = lo, h = hi + 1;
         while (l < h) {
             int64_t mid = l + (h - l) / 2;
-            if (beforeRange(mid)) l = mid + 1;
-            else h = mid;
+            if (beforeRange(mid))
+                l = mid + 1;
+            else
+                h = mid;
         }
         lo = l;
     }
@@ -126,8 +129,10 @@ void TCanvas::LineTo(int32_t x, int32_t y) {
         int64_t l = lo, h = hi;
         while (l < h) {
             int64_t mid = l + (h - l + 1) / 2;
-            if (inMinor(mid)) l = mid;
-            else h = mid - 1;
+            if (inMinor(mid))
+                l = mid;
+            else
+                h = mid - 1;
         }
         hi = l;
     }
@@ -135,8 +140,10 @@ void TCanvas::LineTo(int32_t x, int32_t y) {
     for (int64_t t = lo; t <= hi; ++t) {
         const int64_t a = a0 + sa * t;
         const int64_t b = minorAt(t);
-        if (xMajor) Put(static_cast<int32_t>(a), static_cast<int32_t>(b), word);
-        else Put(static_cast<int32_t>(b), static_cast<int32_t>(a), word);
+        if (xMajor)
+            Put(static_cast<int32_t>(a), static_cast<int32_t>(b), word);
+        else
+            Put(static_cast<int32_t>(b), static_cast<int32_t>(a), word);
     }
     Touch();
 }
@@ -174,9 +181,7 @@ void TCanvas::FloodFill(int32_t x, int32_t y, TColor color, TFillStyle style) {
     const uint32_t target = ColorToWord(color);
     const uint32_t brush = ColorToWord(Brush.Color);
     const size_t w = static_cast<size_t>(width_);
-    auto enters = [&](size_t i) {
-        return style == fsBorder ? bits_[i] != target : bits_[i] == target;
-    };
+    auto enters = [&](size_t i) { return style == fsBorder ? bits_[i] != target : bits_[i] == target; };
     const size_t start = static_cast<size_t>(y) * w + static_cast<size_t>(x);
     if (!enters(start)) return;
     // Every pixel is looked at once: the visited map keeps a fill whose brush differs from the

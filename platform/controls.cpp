@@ -87,9 +87,7 @@ TCanvas& TImage::Canvas() {
     return *canvas_;
 }
 
-void TImage::Repaint() {
-    repaint();
-}
+void TImage::Repaint() { repaint(); }
 
 void TImage::paintEvent(QPaintEvent*) {
     if (!canvas_) return;
@@ -103,10 +101,17 @@ void TImage::paintEvent(QPaintEvent*) {
 void TImage::mousePressEvent(QMouseEvent* event) {
     TMouseButton button;
     switch (event->button()) {
-    case Qt::LeftButton: button = mbLeft; break;
-    case Qt::RightButton: button = mbRight; break;
-    case Qt::MiddleButton: button = mbMiddle; break;
-    default: return;
+    case Qt::LeftButton:
+        button = mbLeft;
+        break;
+    case Qt::RightButton:
+        button = mbRight;
+        break;
+    case Qt::MiddleButton:
+        button = mbMiddle;
+        break;
+    default:
+        return;
     }
     TShiftState shift = 0;
     const auto mods = event->modifiers();

@@ -87,10 +87,14 @@ int Val(std::string_view text, int32_t& value) {
         for (; i < n; ++i) {
             char c = text[i];
             unsigned digit;
-            if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-            else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-            else if (c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-            else return failAt(i);
+            if (c >= '0' && c <= '9')
+                digit = static_cast<unsigned>(c - '0');
+            else if (c >= 'A' && c <= 'F')
+                digit = static_cast<unsigned>(c - 'A' + 10);
+            else if (c >= 'a' && c <= 'f')
+                digit = static_cast<unsigned>(c - 'a' + 10);
+            else
+                return failAt(i);
             // Leading zeros are free; past them at most eight digits fit in 32 bits.
             if (significant > 0 || digit != 0) {
                 if (++significant > 8) return failAt(i);
@@ -157,9 +161,21 @@ TimeFormat ParseTimeFormat(std::string_view pattern, std::string_view am, std::s
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size()) {
             char c = pattern[i + 1];
-            if (c == 'T' || c == 'X') { p += "%H:%M:%S"; ++i; continue; }
-            if (c == 'r') { p += "%I:%M:%S %p"; ++i; continue; }
-            if (c == 'R') { p += "%H:%M"; ++i; continue; }
+            if (c == 'T' || c == 'X') {
+                p += "%H:%M:%S";
+                ++i;
+                continue;
+            }
+            if (c == 'r') {
+                p += "%I:%M:%S %p";
+                ++i;
+                continue;
+            }
+            if (c == 'R') {
+                p += "%H:%M";
+                ++i;
+                continue;
+            }
         }
         p += pattern[i];
     }
@@ -211,19 +227,28 @@ const TimeFormat& SystemTimeFormat() {
         for (size_t i = 0; i < s.size(); ++i) {
             char c = s[i];
             bool twice = i + 1 < s.size() && s[i + 1] == c;
-            if (c == 'H') { conv += twice ? "%H" : "%k"; i += twice; }
-            else if (c == 'h') { conv += twice ? "%I" : "%l"; i += twice; }
-            else if (c == 'm' || c == 's') { conv += c == 'm' ? "%M" : "%S"; i += twice; }
-            else if (c == 't') { conv += "%p"; i += twice; }
-            else conv += c;
+            if (c == 'H') {
+                conv += twice ? "%H" : "%k";
+                i += twice;
+            } else if (c == 'h') {
+                conv += twice ? "%I" : "%l";
+                i += twice;
+            } else if (c == 'm' || c == 's') {
+                conv += c == 'm' ? "%M" : "%S";
+                i += twice;
+            } else if (c == 't') {
+                conv += "%p";
+                i += twice;
+            } else
+                conv += c;
         }
         return ParseTimeFormat(conv, am, pm);
 #elif defined(__unix__) || defined(__APPLE__)
         // Read LC_TIME of the user's environment without changing the process's own locale.
         locale_t loc = newlocale(LC_TIME_MASK, "", locale_t{});
         if (loc == locale_t{}) return ParseTimeFormat("%H:%M:%S", "AM", "PM");
-        TimeFormat f = ParseTimeFormat(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(AM_STR, loc),
-                                       nl_langinfo_l(PM_STR, loc));
+        TimeFormat f =
+            ParseTimeFormat(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(AM_STR, loc), nl_langinfo_l(PM_STR, loc));
         freelocale(loc);
         return f;
 #else

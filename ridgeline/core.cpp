@@ -23,8 +23,8 @@ void Displace(vcl::TCanvas& canvas, TPoint P, TPoint Q, TDepth Depth, const Disp
     const double r = rtl::Random();
     // Every term is exact in double precision for these coordinates, so a half is seen as a half
     // and goes to the even neighbour in the single rounding.
-    const double exact = (r - 0.5) * static_cast<double>(WrapSub(Q.x, P.x)) +
-                         static_cast<double>(WrapAdd(P.y, Q.y)) * 0.5;
+    const double exact =
+        (r - 0.5) * static_cast<double>(WrapSub(Q.x, P.x)) + static_cast<double>(WrapAdd(P.y, Q.y)) * 0.5;
     M.y = Round(exact);
     if (observer && observer->midpoint) observer->midpoint({P, Q, r, exact, M});
     Displace(canvas, P, M, Depth, observer);

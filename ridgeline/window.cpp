@@ -16,12 +16,14 @@ TControlPanel::TControlPanel() {
 }
 
 const shell::LayoutTable& TControlPanel::Layout() {
+    // clang-format off
     static const shell::LayoutTable table = {
         {"ControlPanel", Kind::TForm, 5, 78, 433, 349, "Control Panel", {.visible = true, .fontHeight = -10}, {}},
         {"Image1", Kind::TImage, 8, 56, 417, 265, "", {}, {}},
         {"Button1", Kind::TButton, 7, 7, 65, 39, "Start", {.tabOrder = 0}, {{"OnClick", "MovingOfMidpoint"}}},
         {"Button2", Kind::TButton, 78, 7, 59, 39, "Exit", {.tabOrder = 1}, {{"OnClick", "Finish"}}},
     };
+    // clang-format on
     return table;
 }
 

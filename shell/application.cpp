@@ -28,9 +28,7 @@ std::string TitleFromPath(const std::string& path) {
     return name;
 }
 
-std::string TApplication::Title() const {
-    return TitleFromPath(QCoreApplication::applicationFilePath().toStdString());
-}
+std::string TApplication::Title() const { return TitleFromPath(QCoreApplication::applicationFilePath().toStdString()); }
 
 void TApplication::Run() {
     if (mainForm_ && !mainForm_->isVisible()) mainForm_->show();
@@ -40,7 +38,8 @@ void TApplication::Run() {
 void TApplication::Terminate() {
     terminated_ = true;
     // The loop ends when it reaches this request, after the handler that asked has returned.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {

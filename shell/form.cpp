@@ -92,7 +92,8 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
 
     for (const FieldSlot& field : fields_) {
         TControl* control = FindControl(field.name);
-        if (!control) throw LayoutError("layout table of " + std::string(window.control) + ": no control " + Quoted(field.name));
+        if (!control)
+            throw LayoutError("layout table of " + std::string(window.control) + ": no control " + Quoted(field.name));
         if (!field.assign(control)) {
             throw LayoutError("layout table of " + std::string(window.control) + ": control " + Quoted(field.name) +
                               " is not of the kind its field declares");
@@ -190,8 +191,8 @@ const TForm::Handler& TForm::HandlerNamed(std::string_view control, const Bindin
 void TForm::Bind(TControl* control, const Binding& binding) {
     const Handler& handler = HandlerNamed(control->Name, binding);
     auto wrongKind = [&] {
-        return LayoutError("layout table: " + control->Name + " has no event " + Quoted(binding.event) +
-                           " that fits " + Quoted(binding.handler));
+        return LayoutError("layout table: " + control->Name + " has no event " + Quoted(binding.event) + " that fits " +
+                           Quoted(binding.handler));
     };
     // Every handler runs through the application's guard: an exception never leaves it.
     if (binding.event == "OnMouseDown") {

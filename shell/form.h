@@ -68,17 +68,16 @@ protected:
 
     template <class F>
     void Publish(std::string name, void (F::*method)(vcl::TObject*)) {
-        handlers_[std::move(name)] = vcl::TNotifyEvent(
-            [this, method](vcl::TObject* sender) { (static_cast<F*>(this)->*method)(sender); });
+        handlers_[std::move(name)] =
+            vcl::TNotifyEvent([this, method](vcl::TObject* sender) { (static_cast<F*>(this)->*method)(sender); });
     }
 
     template <class F>
     void Publish(std::string name,
                  void (F::*method)(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int32_t, int32_t)) {
-        handlers_[std::move(name)] = vcl::TMouseEvent(
-            [this, method](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int32_t x, int32_t y) {
-                (static_cast<F*>(this)->*method)(s, b, sh, x, y);
-            });
+        handlers_[std::move(name)] =
+            vcl::TMouseEvent([this, method](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int32_t x,
+                                            int32_t y) { (static_cast<F*>(this)->*method)(s, b, sh, x, y); });
     }
 
     void closeEvent(QCloseEvent* event) override;

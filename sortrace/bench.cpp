@@ -121,7 +121,8 @@ void BM_ColumnWritesAndRepaint(benchmark::State& state) {
     ShownWindow w;
     Workbench.GenerateSeq();
     for (auto _ : state) {
-        for (int32_t i = 1; i <= SeqLength; ++i) w.form->StringGrid1->SetCell(3, i - 1, rtl::IntToStr(Workbench.QuickSeq[i]));
+        for (int32_t i = 1; i <= SeqLength; ++i)
+            w.form->StringGrid1->SetCell(3, i - 1, rtl::IntToStr(Workbench.QuickSeq[i]));
         w.Repaint();
     }
 }

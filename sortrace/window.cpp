@@ -25,6 +25,7 @@ TForm1::TForm1() {
 
 const shell::LayoutTable& TForm1::Layout() {
     using shell::Kind;
+    // clang-format off
     static const shell::LayoutTable table = {
         {"Form1", Kind::TForm, 143, 141, 391, 595, "Uspořádání posloupnosti", {}, {}},
         {"StringGrid1", Kind::TStringGrid, 24, 56, 337, 401, "",
@@ -48,6 +49,7 @@ const shell::LayoutTable& TForm1::Layout() {
         {"EditMSQuick", Kind::TEdit, 256, 520, 49, 21, "0", {.tabOrder = 10}, {}},
         {"StaticText4", Kind::TStaticText, 312, 520, 17, 17, "ms", {.tabOrder = 11}, {}},
     };
+    // clang-format on
     return table;
 }
 

@@ -60,10 +60,11 @@ QImage ToImage(const vcl::TCanvas& canvas) {
     const QString base = QFileInfo(expectedPath).completeBaseName();
     actual.save(base + ".actual.png", "PNG");
     diff.save(base + ".diff.png", "PNG");
-    return ::testing::AssertionFailure() << relativePath << ": " << differing << " pixels differ, first at (" << firstX
-                                         << ", " << firstY << "); wrote " << base.toStdString() << ".actual.png and "
-                                         << base.toStdString() << ".diff.png in " << QDir::currentPath().toStdString()
-                                         << " (red: differs). If the change is intended, re-record with UPDATE_GOLDEN=1.";
+    return ::testing::AssertionFailure()
+           << relativePath << ": " << differing << " pixels differ, first at (" << firstX << ", " << firstY
+           << "); wrote " << base.toStdString() << ".actual.png and " << base.toStdString() << ".diff.png in "
+           << QDir::currentPath().toStdString()
+           << " (red: differs). If the change is intended, re-record with UPDATE_GOLDEN=1.";
 }
 
 }  // namespace testsupport

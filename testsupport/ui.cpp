@@ -19,8 +19,10 @@ std::optional<MessageBoxSeen> CatchMessageBox(const std::function<void()>& actio
             seen = MessageBoxSeen{box->windowTitle().toStdString(), box->text().toStdString(),
                                   box->icon() == QMessageBox::Critical, static_cast<int>(box->buttons().size())};
         }
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-        else box->reject();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
     });
     poll.start();
     action();

@@ -16,9 +16,7 @@ int32_t Half(int32_t a, int32_t b) { return Round(static_cast<double>(WrapAdd(a,
 
 }  // namespace
 
-Triangle StartTriangle() {
-    return {0, 0, kSide, 0, kSide / 2, rtl::Trunc(std::sqrt(3.0) * kSide * 0.5)};
-}
+Triangle StartTriangle() { return {0, 0, kSide, 0, kSide / 2, rtl::Trunc(std::sqrt(3.0) * kSide * 0.5)}; }
 
 vcl::TPoint Centre(const Triangle& t) {
     const double third = 1.0 / 3.0;

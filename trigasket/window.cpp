@@ -16,6 +16,7 @@ TControlPanel::TControlPanel() {
 }
 
 const shell::LayoutTable& TControlPanel::Layout() {
+    // clang-format off
     static const shell::LayoutTable table = {
         {"ControlPanel", Kind::TForm, 175, 26, 812, 715, "Control Panel ",
          {.color = vcl::clMenu, .visible = true, .fontHeight = -6}, {}},
@@ -23,6 +24,7 @@ const shell::LayoutTable& TControlPanel::Layout() {
         {"Button1", Kind::TButton, 7, 7, 72, 33, "Draw", {.tabOrder = 0}, {{"OnClick", "Sierpinski"}}},
         {"Button2", Kind::TButton, 85, 7, 65, 33, "Exit", {.tabOrder = 1}, {{"OnClick", "Button2Click"}}},
     };
+    // clang-format on
     return table;
 }
 

@@ -97,8 +97,8 @@ TEST(SeedFill, PaintsDepthFirstRightLeftDownUp) {
 
 TEST(SeedFill, AStartOnABorderOrFilledCellOrOutsidePaintsNothingAndKeepsTheMap) {
     // The extra column and row hold free cells: a fill that read them would paint them.
-    const std::pair<int32_t, int32_t> starts[] = {{1, 0},  {2, 1},  {-1, 0},       {0, -1},      {3, 0},
-                                                  {3, 2},  {0, 2},  {INT32_MIN, 0}, {0, INT32_MAX}};
+    const std::pair<int32_t, int32_t> starts[] = {{1, 0}, {2, 1}, {-1, 0},        {0, -1},       {3, 0},
+                                                  {3, 2}, {0, 2}, {INT32_MIN, 0}, {0, INT32_MAX}};
     for (const auto& [x, y] : starts) {
         SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
         TFillMap map = FreeMap(3, 2);
@@ -145,8 +145,7 @@ TEST(SeedFill, RepaintsRightAfterEveryThousandthPixel) {
         {27, 37, {}},            // 999
         {40, 25, {1000}},        // 1000: once, right after the last pixel
         {50, 50, {1000, 2000}},  // 2500
-        {999, 1, {}},
-        {1000, 1, {1000}},
+        {999, 1, {}},           {1000, 1, {1000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);

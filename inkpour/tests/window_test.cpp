@@ -84,9 +84,9 @@ TCanvas TextAlone(const std::string& text) {
             const int sx = x + gx, sy = y + gy;
             if (sx < 0 || sy < 0 || sx >= canvas.Width() || sy >= canvas.Height()) continue;
             if (canvas.Pixel(sx, sy) != want) {
-                return ::testing::AssertionFailure() << "\"" << text << "\" not shown at (" << x << ", " << y
-                                                     << "): pixel (" << sx << ", " << sy << ") is " << std::hex << canvas.Pixel(sx, sy)
-                                                     << ", not " << want;
+                return ::testing::AssertionFailure()
+                       << "\"" << text << "\" not shown at (" << x << ", " << y << "): pixel (" << sx << ", " << sy
+                       << ") is " << std::hex << canvas.Pixel(sx, sy) << ", not " << want;
             }
         }
     }
@@ -175,7 +175,8 @@ TEST_F(InkpourWindow, AClosedOutlineFilledFromInsideWritesItsExactCount) {
     Polyline({{20, 20}, {120, 20}, {120, 100}, {20, 100}, {20, 20}});
     EXPECT_EQ(PointCount, 5);
     for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) ASSERT_EQ(Surface().Pixel(x, y), OnOutline(x, y) ? clBlack : clWhite) << x << ", " << y;
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(Surface().Pixel(x, y), OnOutline(x, y) ? clBlack : clWhite) << x << ", " << y;
     }
 
     Press(Qt::RightButton, 60, 60);
@@ -276,7 +277,8 @@ TEST_F(InkpourWindow, AFillOfTheFreshPictureShowsItsGrowthEveryThousandPixels) {
     QApplication::processEvents();
     const QImage shown = testsupport::Shown(form->Image1);
     for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) ASSERT_EQ(testsupport::ShownPixel(shown, x, y), Surface().Pixel(x, y)) << x << ", " << y;
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(testsupport::ShownPixel(shown, x, y), Surface().Pixel(x, y)) << x << ", " << y;
     }
 }
 
@@ -287,9 +289,9 @@ TEST_F(InkpourWindow, ThePolylinesLastPointIsNoBorderUntilTheNextSegmentPaintsIt
         bool lastPointPainted;
     };
     const Case cases[] = {
-        {{{100, 100}}, 1, true},                 // a single press leaves a one-pixel border
-        {{{50, 50}, {80, 50}}, 30, false},       // (80, 50) itself stays unpainted
-        {{{70, 70}, {70, 70}}, 1, true},         // a second press on the same point adds no pixel
+        {{{100, 100}}, 1, true},            // a single press leaves a one-pixel border
+        {{{50, 50}, {80, 50}}, 30, false},  // (80, 50) itself stays unpainted
+        {{{70, 70}, {70, 70}}, 1, true},    // a second press on the same point adds no pixel
         {{{10, 10}, {30, 10}, {30, 30}}, 40, false},
     };
     for (const Case& c : cases) {

@@ -73,8 +73,8 @@ TEST(Canvas, LineLeavesOutItsEndPointAndStepsToNeighbours) {
 TEST(Canvas, ClippedLinePaintsExactlyItsPixelsInside) {
     // The same lines on a surface and on a larger one around it must agree inside the surface.
     const int offset = 300;
-    const int ends[][4] = {{-50, -80, 60, 90},   {-400, 5, 400, 7},     {5, -1000, 7, 1000}, {29, 1, -290, 400},
-                           {-5, -5, -1, -100},   {0, 100, 212, -62},    {424, 199, 424, 200}, {-200, 30, 500, -17},
+    const int ends[][4] = {{-50, -80, 60, 90},    {-400, 5, 400, 7},  {5, -1000, 7, 1000},  {29, 1, -290, 400},
+                           {-5, -5, -1, -100},    {0, 100, 212, -62}, {424, 199, 424, 200}, {-200, 30, 500, -17},
                            {-290, -290, 100, 80}, {15, 40, 15, 40}};
     for (const auto& e : ends) {
         TCanvas small(30, 20);

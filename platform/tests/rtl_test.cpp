@@ -23,9 +23,21 @@ TEST(Random, FollowsTheGeneratorFromStateZero) {
 }
 
 TEST(Round, HalvesGoToTheEvenNeighbour) {
-    struct Case { double x; int32_t expected; };
-    for (const Case c : {Case{182.5, 182}, {547.5, 548}, {273.5, 274}, {-0.5, 0}, {-1.5, -2}, {0.49999999999999994, 0},
-                         {2.5000001, 3}, {-61.9999999, -62}, {94.5, 94}, {26.5, 26}, {2147483647.0, 2147483647},
+    struct Case {
+        double x;
+        int32_t expected;
+    };
+    for (const Case c : {Case{182.5, 182},
+                         {547.5, 548},
+                         {273.5, 274},
+                         {-0.5, 0},
+                         {-1.5, -2},
+                         {0.49999999999999994, 0},
+                         {2.5000001, 3},
+                         {-61.9999999, -62},
+                         {94.5, 94},
+                         {26.5, 26},
+                         {2147483647.0, 2147483647},
                          {-2147483648.0, -2147483647 - 1}}) {
         EXPECT_EQ(Round(c.x), c.expected) << c.x;
     }
@@ -75,17 +87,51 @@ struct ValCase {
 
 TEST(Val, AcceptsExactlyIntegerText) {
     const ValCase cases[] = {
-        {"18", 18}, {" 18", 18}, {"   -35", -35}, {"+7", 7}, {"0", 0}, {"-0", 0}, {"007", 7},
-        {"2147483647", 2147483647}, {"-2147483647", -2147483647},
-        {"$12", 18}, {"$A", 10}, {"$a", 10}, {"$FFFFFFFF", -1}, {"$80000000", -2147483647 - 1},
-        {"$000000000000FFFFFFFF", -1}, {" $7fffffff", 2147483647},
-        {"", std::nullopt}, {" ", std::nullopt}, {"-", std::nullopt}, {"+", std::nullopt}, {"$", std::nullopt},
-        {"18 ", std::nullopt}, {"1.5", std::nullopt}, {"-2147483648", std::nullopt}, {"2147483648", std::nullopt},
-        {"99999999999999999999", std::nullopt}, {"9999999999", std::nullopt}, {"4294967296", std::nullopt},
-        {"4294967295", std::nullopt}, {"-4294967297", std::nullopt}, {"00000000002147483647", 2147483647}, {"-$A", std::nullopt}, {"+$A", std::nullopt},
-        {"$100000000", std::nullopt}, {"$G", std::nullopt}, {"\t5", std::nullopt}, {"5\n", std::nullopt},
-        {"1e3", std::nullopt}, {"0x10", std::nullopt}, {"--5", std::nullopt}, {"- 5", std::nullopt},
-        {"\xC2\xA0" "5", std::nullopt}, {"５", std::nullopt},
+        {"18", 18},
+        {" 18", 18},
+        {"   -35", -35},
+        {"+7", 7},
+        {"0", 0},
+        {"-0", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483647", -2147483647},
+        {"$12", 18},
+        {"$A", 10},
+        {"$a", 10},
+        {"$FFFFFFFF", -1},
+        {"$80000000", -2147483647 - 1},
+        {"$000000000000FFFFFFFF", -1},
+        {" $7fffffff", 2147483647},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {"$", std::nullopt},
+        {"18 ", std::nullopt},
+        {"1.5", std::nullopt},
+        {"-2147483648", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"9999999999", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"4294967295", std::nullopt},
+        {"-4294967297", std::nullopt},
+        {"00000000002147483647", 2147483647},
+        {"-$A", std::nullopt},
+        {"+$A", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"$G", std::nullopt},
+        {"\t5", std::nullopt},
+        {"5\n", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"--5", std::nullopt},
+        {"- 5", std::nullopt},
+        {"\xC2\xA0"
+         "5",
+         std::nullopt},
+        {"５", std::nullopt},
     };
     for (const ValCase& c : cases) {
         int32_t value = 12345;
@@ -102,12 +148,17 @@ TEST(Val, AcceptsExactlyIntegerText) {
 
 TEST(Val, HandlesEmbeddedNulBytes) {
     int32_t value = 0;
-    EXPECT_NE(Val(std::string_view("12\0" "3", 4), value), 0);
+    EXPECT_NE(Val(std::string_view("12\0"
+                                   "3",
+                                   4),
+                  value),
+              0);
     try {
         StrToInt(std::string_view("1\0", 2));
         ADD_FAILURE();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), std::string("'1") + '\0' + "' is not a valid integer value") << "the message keeps the whole text";
+        EXPECT_EQ(e.Message(), std::string("'1") + '\0' + "' is not a valid integer value")
+            << "the message keeps the whole text";
     }
 }
 

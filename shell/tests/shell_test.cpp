@@ -32,6 +32,7 @@ public:
     }
 
     static const LayoutTable& Layout() {
+        // clang-format off
         static const shell::LayoutTable table = {
             {"TestForm", Kind::TForm, 100, 50, 300, 200, "Zkouška oken", {}, {{"OnCreate", "Created"}}},
             {"StaticText1", Kind::TStaticText, 8, 8, 30, 17, "a=", {.tabOrder = 0}, {}},
@@ -39,6 +40,7 @@ public:
             {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 1}, {{"OnChange", "Changed"}}},
             {"Button1", Kind::TButton, 176, 16, 73, 33, "Stiskni", {.tabOrder = 2}, {{"OnClick", "Press"}}},
         };
+        // clang-format on
         return table;
     }
 
@@ -147,9 +149,17 @@ TEST_F(FormFixture, AnEscapedErrorIsReportedAndTheProgramGoesOn) {
 TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersPastIt) {
     const std::pair<const char*, const char*> cases[] = {
         {"Invalid floating point operation", "Invalid floating point operation."},
-        {"Done.", "Done."}, {"Stop!", "Stop!"}, {"'x' is 'y'", "'x' is 'y'"}, {"(a)", "(a)"}, {"end ", "end "},
-        {"Why?", "Why?."}, {"Note:", "Note:."}, {"42", "42."}, {"Výpočet nikdy neskončí", "Výpočet nikdy neskončí."},
-        {"Chyba č", "Chyba č."}, {"", ""},
+        {"Done.", "Done."},
+        {"Stop!", "Stop!"},
+        {"'x' is 'y'", "'x' is 'y'"},
+        {"(a)", "(a)"},
+        {"end ", "end "},
+        {"Why?", "Why?."},
+        {"Note:", "Note:."},
+        {"42", "42."},
+        {"Výpočet nikdy neskončí", "Výpočet nikdy neskončí."},
+        {"Chyba č", "Chyba č."},
+        {"", ""},
     };
     for (auto [message, shown] : cases) EXPECT_EQ(ReportText(message), shown);
 }
@@ -195,7 +205,7 @@ public:
     void Press(TObject*) {}
     shell::LayoutTable Table() const {
         shell::LayoutTable t = {{"Broken", Kind::TForm, 0, 0, 100, 100, "", {}, {}},
-                           {"Button1", Kind::TButton, 0, 0, 10, 10, "", {}, {{"OnClick", "Press"}}}};
+                                {"Button1", Kind::TButton, 0, 0, 10, 10, "", {}, {{"OnClick", "Press"}}}};
         if (fault == 0) t[1].events = {{"OnClick", "Pres"}};
         if (fault == 1) t[1].control = "Button9";
         if (fault == 2) t[1].kind = Kind::TEdit;

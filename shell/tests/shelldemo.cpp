@@ -20,11 +20,13 @@ public:
     }
     static const shell::LayoutTable& Layout() {
         using shell::Kind;
+        // clang-format off
         static const shell::LayoutTable table = {
             {"Demo", Kind::TForm, 10, 10, 200, 100, "Demo", {.visible = true}, {}},
             {"Button1", Kind::TButton, 8, 8, 60, 25, "Exit", {.tabOrder = 0}, {{"OnClick", "Finish"}}},
             {"Button2", Kind::TButton, 80, 8, 60, 25, "Close", {.tabOrder = 1}, {{"OnClick", "CloseWindow"}}},
         };
+        // clang-format on
         return table;
     }
 

@@ -26,9 +26,7 @@ bool AllZero(const Sequence& s) {
 SortTiming Elapsed(int startMs, int elapsedMs) {
     // Readings are clock times, so they wrap at midnight as the clock does.
     const int stopMs = (startMs + elapsedMs) % 86400000;
-    auto read = [](int ms) {
-        return rtl::EncodeTime(ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
-    };
+    auto read = [](int ms) { return rtl::EncodeTime(ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000); };
     return {read(startMs), read(stopMs)};
 }
 

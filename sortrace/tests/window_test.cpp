@@ -149,9 +149,8 @@ TEST_F(SortraceWindow, GridIsSelectableButNotEditableAndItsFixedColumnTakesNoSel
 
 TEST_F(SortraceWindow, TabRunsFromTheGridThroughTheButtonsToTheFields) {
     EXPECT_EQ(QApplication::focusWidget(), form->StringGrid1);
-    const std::vector<QWidget*> order = {form->Button2,       form->Button1,     form->Button4,
-                                         form->EditTimeBuble, form->EditMsBuble, form->EditTimeQuick,
-                                         form->EditMSQuick,   form->StringGrid1};
+    const std::vector<QWidget*> order = {form->Button2,     form->Button1,       form->Button4,     form->EditTimeBuble,
+                                         form->EditMsBuble, form->EditTimeQuick, form->EditMSQuick, form->StringGrid1};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -160,9 +159,9 @@ TEST_F(SortraceWindow, TabRunsFromTheGridThroughTheButtonsToTheFields) {
 
 // One window carries the whole race on the first sequence, so the bubble method runs only once.
 TEST_F(SortraceWindow, RaceOnTheFirstSequenceAndAfterASecondGeneration) {
-    readings = {At(10, 0, 0, 0),       At(10, 3, 20, 0),     // bubble: 200000 ms
-                At(23, 59, 59, 750),   At(0, 0, 0, 250),     // quicksort: across midnight
-                At(12, 0, 0, 0),       At(12, 0, 1, 0)};     // bubble again: 1000 ms
+    readings = {At(10, 0, 0, 0),     At(10, 3, 20, 0),  // bubble: 200000 ms
+                At(23, 59, 59, 750), At(0, 0, 0, 250),  // quicksort: across midnight
+                At(12, 0, 0, 0),     At(12, 0, 1, 0)};  // bubble again: 1000 ms
     testsupport::Click(form->Button1);
     EXPECT_EQ(Cell(0, 0), "1");
     EXPECT_EQ(Cell(1, 0), "10000");

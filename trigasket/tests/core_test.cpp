@@ -91,13 +91,14 @@ TEST(TrigasketCore, OnePressMakes364CallsAnd243LeavesSixDeep) {
 }
 
 TEST(TrigasketCore, FirstAndSecondLevelsUseMidpointsRoundedHalfToEven) {
-    EXPECT_EQ(CallsAtDepth(4), (std::vector<Triangle>{{0, 0, 365, 0, 182, 316},
-                                                      {365, 0, 730, 0, 548, 316},
-                                                      {182, 316, 548, 316, 365, 632}}));
+    EXPECT_EQ(
+        CallsAtDepth(4),
+        (std::vector<Triangle>{{0, 0, 365, 0, 182, 316}, {365, 0, 730, 0, 548, 316}, {182, 316, 548, 316, 365, 632}}));
     const std::vector<Triangle> second = CallsAtDepth(3);
     ASSERT_EQ(second.size(), 9u);
-    EXPECT_EQ(std::vector<Triangle>(second.begin(), second.begin() + 3),
-              (std::vector<Triangle>{{0, 0, 182, 0, 91, 158}, {182, 0, 365, 0, 274, 158}, {91, 158, 274, 158, 182, 316}}));
+    EXPECT_EQ(
+        std::vector<Triangle>(second.begin(), second.begin() + 3),
+        (std::vector<Triangle>{{0, 0, 182, 0, 91, 158}, {182, 0, 365, 0, 274, 158}, {91, 158, 274, 158, 182, 316}}));
 }
 
 TEST(TrigasketCore, LeavesComeDepthFirstFromTheTopLeft) {
@@ -154,7 +155,8 @@ TEST(TrigasketCore, LeavesAreBlackMiddleTrianglesWhiteAndTheRightColumnsUntouche
         for (size_t j = i + 1; j < calls.size() && calls[j].depth < calls[i].depth; ++j)
             if (calls[j].depth == calls[i].depth - 1) children.push_back(calls[j].t);
         ASSERT_EQ(children.size(), 3u);
-        const Triangle middle{children[1].X1, children[1].Y1, children[1].X3, children[1].Y3, children[2].X1, children[2].Y1};
+        const Triangle middle{children[1].X1, children[1].Y1, children[1].X3,
+                              children[1].Y3, children[2].X1, children[2].Y1};
         const TPoint c = Centre(middle);
         EXPECT_EQ(canvas.Pixel(c.x, c.y), vcl::clWhite) << "middle triangle centred at " << c.x << "," << c.y;
         ++middles;
@@ -176,7 +178,7 @@ TEST(TrigasketCore, WholeFigureMatchesTheRecordedImage) {
 }
 
 TEST(TrigasketCore, CentreIsTheNearestIntegerToTheMean) {
-    EXPECT_EQ(Centre({0, 0, 23, 0, 12, 20}), (TPoint{12, 7}));   // 35/3 = 11.67, 20/3 = 6.67
-    EXPECT_EQ(Centre({0, 0, 1, 0, 0, 1}), (TPoint{0, 0}));       // 1/3 rounds down
-    EXPECT_EQ(Centre({-1, -2, 0, 0, 0, 0}), (TPoint{0, -1}));    // -1/3 and -2/3
+    EXPECT_EQ(Centre({0, 0, 23, 0, 12, 20}), (TPoint{12, 7}));  // 35/3 = 11.67, 20/3 = 6.67
+    EXPECT_EQ(Centre({0, 0, 1, 0, 0, 1}), (TPoint{0, 0}));      // 1/3 rounds down
+    EXPECT_EQ(Centre({-1, -2, 0, 0, 0, 0}), (TPoint{0, -1}));   // -1/3 and -2/3
 }
