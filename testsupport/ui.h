@@ -1,12 +1,16 @@
 #pragma once
 // Helpers for driving real windows in tests: clicks, message boxes, what the screen shows.
 
+#include "application.h"
 #include "canvas.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +26,20 @@ struct MessageBoxSeen {
 // Runs action; when a modal message box opens meanwhile, notes what it shows and presses its OK
 // button. Returns what the first box showed, or nothing when none opened.
 std::optional<MessageBoxSeen> CatchMessageBox(const std::function<void()>& action);
+
+// Builds a program's window as its main routine does, at the layout's own 96 pixels per inch and
+// text height 13 unless told otherwise, shows it and makes it the active window. The caller owns
+// the window; window is set as soon as it exists.
+template <class F>
+std::unique_ptr<F> OpenWindow(F*& window, shell::ScreenMetrics metrics = {96, 13}) {
+    shell::Application.Reset();
+    shell::Application.CreateForm(window, metrics);
+    std::unique_ptr<F> owner(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    (void)QTest::qWaitForWindowActive(window);
+    return owner;
+}
 
 // Left click in the middle of a widget, as the user does it.
 void Click(QWidget* widget);

@@ -21,12 +21,8 @@ namespace {
 
 struct Gcdlcm : ::testing::Test {
     void SetUp() override {
-        Application.Reset();
-        Application.CreateForm(Form1, {96, 13});
-        window.reset(Form1);
-        Form1->show();
-        QApplication::setActiveWindow(Form1);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        window = testsupport::OpenWindow(Form1);
+        ASSERT_TRUE(Form1->isActiveWindow());
     }
     void TearDown() override {
         window.reset();

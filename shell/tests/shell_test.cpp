@@ -63,12 +63,8 @@ public:
 
 struct FormFixture : ::testing::Test {
     void SetUp() override {
-        Application.Reset();
-        Application.CreateForm(form, {96, 13});
-        window.reset(form);
-        form->show();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        window = testsupport::OpenWindow(form);
+        ASSERT_TRUE(form->isActiveWindow());
     }
     void TearDown() override {
         window.reset();

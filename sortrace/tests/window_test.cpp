@@ -37,12 +37,8 @@ struct SortraceWindow : ::testing::Test {
         readings.clear();
         nextReading = 0;
         Workbench = SequenceWorkbench(ScriptedClock);
-        Application.Reset();
-        Application.CreateForm(form, {96, 13});
-        window.reset(form);
-        form->show();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        window = testsupport::OpenWindow(form);
+        ASSERT_TRUE(form->isActiveWindow());
     }
     void TearDown() override {
         window.reset();
