@@ -11,7 +11,7 @@ FUZZ_BUILD := build-fuzz
 
 PREFIX ?= /usr/local
 
-.PHONY: lint install package run test test-plain test-asan test-fuzz fuzz bench deps build screenshots clean
+.PHONY: lint install package package-check run test test-plain test-asan test-fuzz fuzz bench deps build screenshots clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -26,7 +26,7 @@ run: build
 	@case " $(APPS) " in *" $(APP) "*) ;; *) echo "APP must be one of: $(APPS)"; exit 2;; esac
 	./$(BUILD)/$(APP)/$(APP)
 
-test: test-plain test-asan test-fuzz lint
+test: test-plain test-asan test-fuzz lint package-check
 	@n=0; for k in $$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' $(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log); do \
 	  n=$$((n + k)); done; echo "all: $$n passed, 0 failed"
 
@@ -54,7 +54,11 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	cd $(BENCH_BUILD) && for b in bench/bench_*; do \
-	  [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
+	  case "$$b" in *.*) continue;; esac; echo "== $$b"; \
+	  QT_QPA_PLATFORM=offscreen ./$$b > $$b.txt 2>/dev/null || { cat $$b.txt; exit 1; }; cat $$b.txt; done
+	@echo; echo "All benchmarks (time, CPU time, iterations, counters):"
+	@for f in $(BENCH_BUILD)/bench/bench_*.txt; do \
+	  awk -v p="$$(basename $$f .txt | sed 's/^bench_//')" '/^-+$$/ { n++; next } n >= 2 { print "  " p ": " $$0 }' $$f; done
 
 # Each window test named *Screenshot* saves what its window shows after its typical action.
 screenshots: build
@@ -72,6 +76,14 @@ install: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The package holds the six programs, their menu entries and icons, and names the Qt libraries.
+package-check: package
+	deb=$$(ls $(BUILD)/recursion-suite_*.deb); \
+	  test $$(dpkg-deb -c $$deb | grep -c -E '/usr/bin/(sortrace|inkpour|trigasket|ridgeline|gcdlcm|bangcalc)$$') -eq 6 && \
+	  test $$(dpkg-deb -c $$deb | grep -c -E '/usr/share/applications/[a-z]+\.desktop$$') -eq 6 && \
+	  test $$(dpkg-deb -c $$deb | grep -c -E '/usr/share/icons/hicolor/64x64/apps/[a-z]+\.png$$') -eq 6 && \
+	  dpkg-deb -f $$deb Depends | grep -q libqt6widgets6 && echo "package: $$deb"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

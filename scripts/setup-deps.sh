@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; skips what is already there.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+pkgs=(cmake ninja-build g++ make pkg-config dpkg-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
       libx11-dev fonts-dejavu-core clang libclang-rt-14-dev xvfb xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
