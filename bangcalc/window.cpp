@@ -16,15 +16,8 @@ TForm1::TForm1() {
 const shell::LayoutTable& TForm1::Layout() {
     // clang-format off
     static const shell::LayoutTable table = {
-        {"Form1",
-         Kind::TForm,
-         228,
-         74,
-         176,
-         155,
-         "Faktoriál",
-         {.fontHeight = -11, .pixelsPerInch = 96, .textHeight = 13},
-         {}},
+        {"Form1", Kind::TForm, 228, 74, 176, 155, "Faktoriál",
+         {.fontHeight = -11, .pixelsPerInch = 96, .textHeight = 13}, {}},
         {"Label1", Kind::TLabel, 16, 24, 12, 13, "n=", {}, {}},
         {"Label2", Kind::TLabel, 16, 64, 15, 13, "n!=", {}, {}},
         {"EditN", Kind::TEdit, 48, 24, 65, 21, "1", {.tabOrder = 0}, {{"OnChange", "Vypocet"}}},

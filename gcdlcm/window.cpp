@@ -24,15 +24,8 @@ TForm1::TForm1() {
 const shell::LayoutTable& TForm1::Layout() {
     // clang-format off
     static const shell::LayoutTable table = {
-        {"Form1",
-         Kind::TForm,
-         200,
-         117,
-         210,
-         153,
-         "Form1",
-         {.fontHeight = -10, .pixelsPerInch = 96, .textHeight = 13},
-         {}},
+        {"Form1", Kind::TForm, 200, 117, 210, 153, "Form1",
+         {.fontHeight = -10, .pixelsPerInch = 96, .textHeight = 13}, {}},
         {"EditA", Kind::TEdit, 54, 13, 59, 21, "18", {.tabOrder = 0}, {}},
         {"EditB", Kind::TEdit, 54, 39, 59, 21, "24", {.tabOrder = 1}, {}},
         {"EditD", Kind::TEdit, 54, 65, 59, 21, "???", {.tabOrder = 2}, {}},
