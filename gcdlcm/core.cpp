@@ -5,8 +5,6 @@
 namespace gcdlcm {
 namespace {
 
-__extension__ typedef unsigned __int128 u128;
-
 // The smallest k >= 0 with L <= (k * c) mod m <= R, or nothing when no k gives it.
 // Requires 0 <= L <= R < m and 0 <= c < m. Each level swaps the roles of m and c as Euclid does,
 // so the depth is logarithmic in m.
@@ -21,7 +19,10 @@ std::optional<uint64_t> FirstMultipleIn(uint64_t c, uint64_t m, uint64_t L, uint
     // smallest k.
     const std::optional<uint64_t> y = FirstMultipleIn(m % c, c, (c - R % c) % c, (c - L % c) % c);
     if (!y) return std::nullopt;
-    return static_cast<uint64_t>((static_cast<u128>(m) * *y + L + c - 1) / c);
+    // k = ceil((m*y + L) / c), split so that no sum passes 64 bits: m*y < 2^64 since m <= 2^32
+    // and y < c <= 2^32, and the remainder part stays below 3 * 2^32.
+    const uint64_t wraps = m * *y;
+    return wraps / c + (wraps % c + L + c - 1) / c;
 }
 
 }  // namespace
@@ -53,7 +54,8 @@ Subtraction Subtract(uint32_t a, uint32_t b, unsigned width) {
             return result;
         }
         result.steps += *k;
-        moving = static_cast<uint64_t>((moving + static_cast<u128>(*k) * c) % m);
+        // k <= 2^32 and c < 2^32, so k*c + moving stays within 64 bits.
+        moving = (moving + *k * c) % m;
         ++result.runs;
         if (x == savedX && y == savedY) {
             result.outcome = Outcome::CycleOfRuns;
