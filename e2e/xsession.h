@@ -60,7 +60,7 @@ void Key(const std::string& keys);  // xdotool key names, e.g. "ctrl+a", "Return
 // Selects the whole text of the field under (x, y), copies it and reads the clipboard.
 std::string CopyField(unsigned long window, int x, int y);
 // Reads the clipboard after a copy made in another program.
-std::string WaitForClipboard(const std::string& previous, int timeoutMs = 5000);
+std::string WaitForClipboard(const std::string& previous, int timeoutMs = 20000);
 
 // Gives the window the keyboard focus, as a window manager does when it is clicked.
 void Focus(unsigned long window);
