@@ -61,10 +61,7 @@ TEST(Abuse, RidgelineDrawsAtOnePixelAndAtVeryWideWindows) {
     Resize(window, 433, 349);
     Click(window, 7 + 32, 7 + 19);
     const QImage shown = Grab(window, QRect(8, 56, 417, 265));
-    long black = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) black += (shown.pixel(x, y) & 0xFFFFFFu) == 0;
-    EXPECT_GT(black, 300);
+    EXPECT_GT(Count(shown, qRgb(0, 0, 0)), 300);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }

@@ -3,6 +3,7 @@
 // and through the clipboard, and ended by its exit button or its close box with exit code 0.
 
 #include "canvas.h"
+#include "qt_bridge.h"
 #include "rtl.h"
 #include "xsession.h"
 
@@ -21,26 +22,6 @@
 using namespace e2e;
 
 extern e2e::XServer* Server;
-
-namespace {
-
-// Pixels of a screen grab that differ from a surface drawn here.
-long Differing(const QImage& shown, const vcl::TCanvas& expected) {
-    long differing = 0;
-    for (int y = 0; y < expected.Height(); ++y)
-        for (int x = 0; x < expected.Width(); ++x)
-            differing += (shown.pixel(x, y) & 0xFFFFFFu) != (vcl::ColorToWord(expected.Pixel(x, y)) & 0xFFFFFFu);
-    return differing;
-}
-
-long Count(const QImage& shown, QRgb colour) {
-    long n = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) n += (shown.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
-    return n;
-}
-
-}  // namespace
 
 #ifdef APP_BANGCALC
 TEST(EndToEnd, BangcalcFollowsTypingAndEndsByItsCloseBox) {
@@ -89,11 +70,7 @@ TEST(EndToEnd, GcdlcmComputesAndReportsTextThatIsNoInteger) {
     const QRect g = WindowGeometry(box);
     ASSERT_EQ(g.size(), want.size());
     const QImage shownBox = Grab(box, QRect(QPoint(0, 0), g.size()));
-    long differing = 0;
-    for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x)
-            differing += (shownBox.pixel(x, y) & 0xFFFFFFu) != (want.pixel(x, y) & 0xFFFFFFu);
-    EXPECT_EQ(differing, 0) << "the box shows other text";
+    EXPECT_EQ(Differing(shownBox, want), 0) << "the box shows other text";
     Focus(box);
     Key("Return");
     Settle(300);
@@ -118,11 +95,7 @@ TEST(EndToEnd, TrigasketDrawsItsFigureAndEndsByExit) {
     const QImage shown = Grab(window, image);
     QImage golden(SOURCE_DIR "/trigasket/tests/golden/sierpinski.png");
     ASSERT_FALSE(golden.isNull());
-    golden = golden.convertToFormat(QImage::Format_RGB32);
-    long differing = 0;
-    for (int y = 0; y < 633; ++y)
-        for (int x = 0; x < 769; ++x) differing += (shown.pixel(x, y) & 0xFFFFFFu) != (golden.pixel(x, y) & 0xFFFFFFu);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(shown, golden.convertToFormat(QImage::Format_RGB32)), 0);
     Click(window, 85 + 32, 7 + 16);  // "Exit"
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -143,7 +116,7 @@ TEST(EndToEnd, RidgelinePaintsTheRunsFirstLine) {
     vcl::TCanvas expected(417, 265);
     rtl::RandSeed() = 0;
     ridgeline::DrawRidge(expected, client.width());
-    EXPECT_EQ(Differing(shown, expected), 0);
+    EXPECT_EQ(Differing(shown, vcl::CanvasImage(expected)), 0);
 #endif
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
@@ -169,11 +142,9 @@ TEST(EndToEnd, InkpourFillsADrawnOutlineAndWritesTheGreyCount) {
     box.Brush.Color = vcl::clWhite;
     const vcl::TSize extent = box.TextExtent(text);
     box.TextOut(150, 100, text);
-    long matching = 0;
-    for (int y = 100; y < 100 + extent.cy; ++y)
-        for (int x = 150; x < 150 + extent.cx; ++x)
-            matching += (shown.pixel(x, y) & 0xFFFFFFu) == (vcl::ColorToWord(box.Pixel(x, y)) & 0xFFFFFFu);
-    EXPECT_EQ(matching, static_cast<long>(extent.cx) * extent.cy) << "the written count is " << text;
+    const QRect written(150, 100, extent.cx, extent.cy);
+    EXPECT_EQ(Differing(shown.copy(written), vcl::CanvasImage(box).copy(written)), 0)
+        << "the written count is " << text;
     EXPECT_EQ(Count(shown, qRgb(150, 150, 150)), inside - static_cast<long>(extent.cx) * extent.cy);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);

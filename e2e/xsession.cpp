@@ -183,6 +183,21 @@ QImage Grab(unsigned long window, const QRect& area) {
     return out;
 }
 
+long Differing(const QImage& shown, const QImage& expected) {
+    long differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            differing += (shown.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu);
+    return differing;
+}
+
+long Count(const QImage& image, QRgb colour) {
+    long n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+    return n;
+}
+
 void PressAt(unsigned long window, int x, int y, int button) {
     const QRect g = WindowGeometry(window);
     Run({"mousemove", QString::number(g.x() + x), QString::number(g.y() + y), "mousedown", QString::number(button)});

@@ -50,6 +50,11 @@ QRect WindowGeometry(unsigned long window);
 // What the screen shows of a rectangle in the window's client coordinates.
 QImage Grab(unsigned long window, const QRect& area);
 
+// Pixels of `expected` whose colour the same place of `shown` does not have (alpha ignored).
+long Differing(const QImage& shown, const QImage& expected);
+// Pixels of the colour given (alpha ignored).
+long Count(const QImage& image, QRgb colour);
+
 // Real input through the XTEST extension, by xdotool. Coordinates are client coordinates.
 void Click(unsigned long window, int x, int y, int button = 1);
 void PressAt(unsigned long window, int x, int y, int button);    // button down only

@@ -2,6 +2,7 @@
 // shows, written as a 64 x 64 PNG per program into the folder given as the only argument.
 
 #include "canvas.h"
+#include "qt_bridge.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -15,9 +16,7 @@ using namespace vcl;
 namespace {
 
 void Save(const TCanvas& c, const QString& dir, const char* name) {
-    const QImage image(reinterpret_cast<const uchar*>(c.Bits()), c.Width(), c.Height(), c.Width() * 4,
-                       QImage::Format_RGB32);
-    image.save(dir + "/" + name + ".png", "PNG");
+    CanvasImage(c).save(dir + "/" + name + ".png", "PNG");
 }
 
 void Frame(TCanvas& c) {

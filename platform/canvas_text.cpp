@@ -4,6 +4,7 @@
 
 #include "canvas.h"
 #include "fonts.h"
+#include "qt_bridge.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -20,14 +21,13 @@ QFont SurfaceFont(const TFont& font) { return PlatformFont(font.Name, -((font.Si
 
 TSize TCanvas::TextExtent(std::string_view text) const {
     const QFontMetrics metrics(SurfaceFont(Font));
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return {metrics.horizontalAdvance(s), metrics.height()};
+    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
 }
 
 void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     const QFont font = SurfaceFont(Font);
     const QFontMetrics metrics(font);
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString s = ToQString(text);
     const int w = metrics.horizontalAdvance(s);
     const int h = metrics.height();
     penPos_ = {static_cast<int32_t>(std::min<int64_t>(int64_t{x} + w, INT32_MAX)), y};

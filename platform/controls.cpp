@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "qt_bridge.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,17 +10,6 @@
 #include <limits>
 
 namespace vcl {
-
-namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-QColor QtColor(TColor color) {
-    const TColor c = ColorToRGB(color);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-}  // namespace
 
 // ---- TButton ----------------------------------------------------------------------------------
 
@@ -33,7 +24,7 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
     });
 }
 
-void TButton::SetCaption(std::string_view caption) { setText(Q(caption)); }
+void TButton::SetCaption(std::string_view caption) { setText(ToQString(caption)); }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
@@ -54,7 +45,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
-void TEdit::SetText(std::string_view text) { setText(Q(text)); }
+void TEdit::SetText(std::string_view text) { setText(ToQString(text)); }
 
 // ---- TStaticText ------------------------------------------------------------------------------
 
@@ -66,7 +57,7 @@ TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
 }
 
 void TStaticText::SetCaption(std::string_view caption) {
-    setText(Q(caption));
+    setText(ToQString(caption));
     // The control sizes itself to its caption, keeping its top-left corner.
     resize(sizeHint());
 }
@@ -92,9 +83,7 @@ void TImage::Repaint() { repaint(); }
 void TImage::paintEvent(QPaintEvent*) {
     if (!canvas_) return;
     QPainter painter(this);
-    const QImage image(reinterpret_cast<const uchar*>(canvas_->Bits()), canvas_->Width(), canvas_->Height(),
-                       canvas_->Width() * 4, QImage::Format_RGB32);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, CanvasImage(*canvas_));
     canvas_->MarkShown();
 }
 
@@ -140,9 +129,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
         if (role == Qt::DisplayRole) return QString::fromStdString(cells[Slot(index.column(), index.row())]);
-        if (role == Qt::BackgroundRole && IsFixed(index)) return QtColor(clBtnFace);
+        if (role == Qt::BackgroundRole && IsFixed(index)) return ToQColor(clBtnFace);
         // Fixed cells take no focus or selection, yet their texts read like any other cell's.
-        if (role == Qt::ForegroundRole && IsFixed(index)) return QtColor(clWindowText);
+        if (role == Qt::ForegroundRole && IsFixed(index)) return ToQColor(clWindowText);
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         return {};
     }

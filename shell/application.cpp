@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "qt_bridge.h"
 #include "rtl.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ void TApplication::HandleException(const std::exception& error) {
 void TApplication::ShowException(const std::string& message) {
     // A NUL in a quoted text would end the message early in most text APIs; show it as a blank.
     const std::string report = ReportText(message);
-    QString text = QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size()));
+    QString text = vcl::ToQString(report);
     text.replace(QChar(u'\0'), QChar(u' '));
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()), text, QMessageBox::Ok, mainForm_);
     box.exec();

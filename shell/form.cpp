@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "fonts.h"
+#include "qt_bridge.h"
 #include "scaling.h"
 
 #include <QCloseEvent>
@@ -17,13 +18,6 @@ namespace shell {
 using namespace vcl;
 
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-QColor QtColor(TColor color) {
-    const TColor c = ColorToRGB(color);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -53,11 +47,11 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
         throw LayoutError("layout table: the first row must be the window");
     }
     const Row& window = layout.front();
-    setObjectName(Q(window.control));
-    setWindowTitle(Q(window.text));
+    setObjectName(ToQString(window.control));
+    setWindowTitle(ToQString(window.text));
 
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QtColor(window.other.color));
+    palette.setColor(QPalette::Window, ToQColor(window.other.color));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -172,7 +166,7 @@ TControl* TForm::CreateControl(const Row& row, const QFont& font) {
     control->Name = std::string(row.control);
     control->TabOrder = row.other.tabOrder;
     QWidget* w = control->Widget();
-    w->setObjectName(Q(row.control));
+    w->setObjectName(ToQString(row.control));
     w->setFont(font);
     w->show();
     controls_.push_back(control);

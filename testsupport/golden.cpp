@@ -1,5 +1,7 @@
 #include "golden.h"
 
+#include "qt_bridge.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -8,19 +10,9 @@
 
 namespace testsupport {
 
-namespace {
-
-QImage ToImage(const vcl::TCanvas& canvas) {
-    return QImage(reinterpret_cast<const uchar*>(canvas.Bits()), canvas.Width(), canvas.Height(), canvas.Width() * 4,
-                  QImage::Format_RGB32)
-        .copy();
-}
-
-}  // namespace
-
 ::testing::AssertionResult MatchesGolden(const vcl::TCanvas& canvas, const std::string& relativePath) {
     const QString expectedPath = QString::fromStdString(std::string(GOLDEN_DIR) + "/" + relativePath);
-    const QImage actual = ToImage(canvas);
+    const QImage actual = vcl::CanvasImage(canvas).copy();
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         QDir().mkpath(QFileInfo(expectedPath).absolutePath());
