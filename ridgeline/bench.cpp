@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+namespace {
+
 // One press of "Start" at the layout's client width: 1023 draws and 1024 segments on the
 // image's surface, lines accumulating as in a long run.
-static void BM_RidgePress(benchmark::State& state) {
+void RidgePress(benchmark::State& state) {
     rtl::RandSeed() = 0;
     vcl::TCanvas canvas(417, 265);
     for (auto _ : state) {
@@ -14,6 +16,8 @@ static void BM_RidgePress(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.Bits());
     }
 }
-BENCHMARK(BM_RidgePress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RidgePress)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -17,7 +17,7 @@ using namespace sortrace;
 
 namespace {
 
-void BM_GenerateSeq(benchmark::State& state) {
+void GenerateSeq(benchmark::State& state) {
     auto wb = std::make_unique<SequenceWorkbench>();
     rtl::RandSeed() = 0;
     for (auto _ : state) {
@@ -25,9 +25,9 @@ void BM_GenerateSeq(benchmark::State& state) {
         benchmark::DoNotOptimize(wb->SourceSeq.data());
     }
 }
-BENCHMARK(BM_GenerateSeq)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GenerateSeq)->Unit(benchmark::kMicrosecond);
 
-void BM_QuickSortSeqOnFreshSequence(benchmark::State& state) {
+void QuickSortSeqOnFreshSequence(benchmark::State& state) {
     auto wb = std::make_unique<SequenceWorkbench>();
     rtl::RandSeed() = 0;
     for (auto _ : state) {
@@ -38,7 +38,7 @@ void BM_QuickSortSeqOnFreshSequence(benchmark::State& state) {
         benchmark::DoNotOptimize(wb->QuickSeq.data());
     }
 }
-BENCHMARK(BM_QuickSortSeqOnFreshSequence)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QuickSortSeqOnFreshSequence)->Unit(benchmark::kMicrosecond);
 
 // The same bubble method over a plain array indexed from 1, with nothing of the workbench around it.
 int32_t PlainBubble(int32_t* a, int32_t n) {
@@ -61,7 +61,7 @@ int32_t PlainBubble(int32_t* a, int32_t n) {
 
 // Both runs sort the first generated sequence in every iteration, one right after the other, so
 // the ratio compares them under the same conditions.
-void BM_BubbleMethodBesidePlainLoop(benchmark::State& state) {
+void BubbleMethodBesidePlainLoop(benchmark::State& state) {
     auto wb = std::make_unique<SequenceWorkbench>();
     rtl::RandSeed() = 0;
     wb->GenerateSeq();
@@ -94,7 +94,7 @@ void BM_BubbleMethodBesidePlainLoop(benchmark::State& state) {
     state.counters["plain_ns_per_cmp"] = plainSeconds * 1e9 / comparisons;
     state.counters["ratio"] = wbSeconds / plainSeconds;
 }
-BENCHMARK(BM_BubbleMethodBesidePlainLoop)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BubbleMethodBesidePlainLoop)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A shown window for the handler benchmarks; the handlers' sorts are cheap on data in order, so
 // what remains is the window's part.
@@ -117,7 +117,7 @@ struct ShownWindow {
     std::unique_ptr<TForm1> owner;
 };
 
-void BM_ColumnWritesAndRepaint(benchmark::State& state) {
+void ColumnWritesAndRepaint(benchmark::State& state) {
     ShownWindow w;
     Workbench.GenerateSeq();
     for (auto _ : state) {
@@ -126,19 +126,19 @@ void BM_ColumnWritesAndRepaint(benchmark::State& state) {
         w.Repaint();
     }
 }
-BENCHMARK(BM_ColumnWritesAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(ColumnWritesAndRepaint)->Unit(benchmark::kMillisecond);
 
-// The whole handler; GenerateSeq's own share is BM_GenerateSeq above.
-void BM_GenerovaniHandlerAndRepaint(benchmark::State& state) {
+// The whole handler; GenerateSeq's own share is GenerateSeq above.
+void GenerovaniHandlerAndRepaint(benchmark::State& state) {
     ShownWindow w;
     for (auto _ : state) {
         w.form->Generovani(nullptr);
         w.Repaint();
     }
 }
-BENCHMARK(BM_GenerovaniHandlerAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerovaniHandlerAndRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_QuickSortHandlerOnSortedDataAndRepaint(benchmark::State& state) {
+void QuickSortHandlerOnSortedDataAndRepaint(benchmark::State& state) {
     ShownWindow w;
     Workbench.GenerateSeq();
     Workbench.QuickSortSeq();
@@ -147,9 +147,9 @@ void BM_QuickSortHandlerOnSortedDataAndRepaint(benchmark::State& state) {
         w.Repaint();
     }
 }
-BENCHMARK(BM_QuickSortHandlerOnSortedDataAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(QuickSortHandlerOnSortedDataAndRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_BublinovaMetodaHandlerOnSortedDataAndRepaint(benchmark::State& state) {
+void BublinovaMetodaHandlerOnSortedDataAndRepaint(benchmark::State& state) {
     ShownWindow w;
     Workbench.GenerateSeq();
     Workbench.BubbleSortSeq();
@@ -158,7 +158,7 @@ void BM_BublinovaMetodaHandlerOnSortedDataAndRepaint(benchmark::State& state) {
         w.Repaint();
     }
 }
-BENCHMARK(BM_BublinovaMetodaHandlerOnSortedDataAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BublinovaMetodaHandlerOnSortedDataAndRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
