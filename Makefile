@@ -43,7 +43,7 @@ test-asan: deps
 fuzz: deps
 	mkdir -p $(FUZZ_BUILD)/corpus
 	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-	  -Iplatform platform/rtl.cpp fuzz/val_fuzz.cpp -o $(FUZZ_BUILD)/val_fuzz
+	  -I. platform/rtl.cpp fuzz/val_fuzz.cpp -o $(FUZZ_BUILD)/val_fuzz
 	$(FUZZ_BUILD)/val_fuzz -runs=$(FUZZ_RUNS) -max_len=64 -print_final_stats=1 $(FUZZ_BUILD)/corpus fuzz/corpus
 
 # A short run of the same fuzzer, as part of the tests.

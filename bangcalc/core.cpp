@@ -1,6 +1,6 @@
-#include "core.h"
+#include "bangcalc/core.h"
 
-#include "rtl.h"
+#include "platform/rtl.h"
 
 namespace bangcalc {
 

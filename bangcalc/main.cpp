@@ -1,6 +1,6 @@
-#include "main_routine.h"
-#include "window.h"
+#include "shell/main_routine.h"
+#include "bangcalc/window.h"
 
-TForm1* Form1 = nullptr;
+bangcalc::TForm1* Form1 = nullptr;
 
 int main(int argc, char** argv) { return shell::RunProgram(argc, argv, Form1); }

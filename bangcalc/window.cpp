@@ -1,9 +1,9 @@
-#include "window.h"
+#include "bangcalc/window.h"
 
-#include "core.h"
-#include "rtl.h"
+#include "bangcalc/core.h"
+#include "platform/rtl.h"
 
-using shell::Kind;
+namespace bangcalc {
 
 TForm1::TForm1() {
     Field("EditN", EditN);
@@ -14,6 +14,7 @@ TForm1::TForm1() {
 }
 
 const shell::LayoutTable& TForm1::Layout() {
+    using shell::Kind;
     // clang-format off
     static const shell::LayoutTable table = {
         {"Form1", Kind::TForm, 228, 74, 176, 155, "Faktoriál",
@@ -31,5 +32,7 @@ const shell::LayoutTable& TForm1::Layout() {
 void TForm1::Vypocet(vcl::TObject*) {
     int32_t n = 0;
     if (rtl::Val(EditN->Text(), n) != 0) return;
-    EditFakt->SetText(rtl::IntToStr(bangcalc::Factorial(n)));
+    EditFakt->SetText(rtl::IntToStr(Factorial(n)));
 }
+
+}  // namespace bangcalc

@@ -1,7 +1,9 @@
 #pragma once
 // The factorial window: every change of n shows n!. No computing of its own.
 
-#include "form.h"
+#include "shell/form.h"
+
+namespace bangcalc {
 
 class TForm1 : public shell::TForm {
 public:
@@ -16,4 +18,4 @@ public:
     void Vypocet(vcl::TObject* Sender);
 };
 
-extern TForm1* Form1;
+}  // namespace bangcalc

@@ -2,7 +2,17 @@
 // with input still queued, extreme window sizes, and very long texts. Nothing may crash, and
 // what the window shows must stay what its handlers wrote.
 
-#include "xsession.h"
+#include "e2e/places.h"
+#include "e2e/xsession.h"
+#ifdef APP_BANGCALC
+#include "bangcalc/window.h"
+#endif
+#ifdef APP_RIDGELINE
+#include "ridgeline/window.h"
+#endif
+#ifdef APP_SORTRACE
+#include "sortrace/window.h"
+#endif
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,21 +38,23 @@ void Resize(unsigned long window, int width, int height) {
 
 #ifdef APP_SORTRACE
 TEST(Abuse, SortraceTakesUpClicksQueuedDuringTheBubbleSortAndClosesWithInputQueued) {
+    const shell::LayoutTable& layout = sortrace::TForm1::Layout();
+    const QPoint generate = Middle(layout, "Button1"), bubble = Middle(layout, "Button2");
     Program program(APP_SORTRACE, Server->Display());
-    const auto window = program.WaitForWindow("Uspořádání posloupnosti");
+    const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    Click(window, 104 + 36, 16 + 16);  // "Generování"
+    Click(window, generate);
     // A bubble sort of fresh data keeps the handler busy; the clicks that follow wait in the queue.
-    for (int i = 0; i < 3; ++i) Click(window, 176 + 36, 16 + 16);
-    for (int i = 0; i < 5; ++i) Click(window, 256 + 36, 16 + 16);
+    for (int i = 0; i < 3; ++i) Click(window, bubble);
+    for (int i = 0; i < 5; ++i) Click(window, Middle(layout, "Button4"));
     Settle(3000);
-    const std::string ms = CopyField(window, 176 + 20, 520 + 10);
+    const std::string ms = CopyField(window, Middle(layout, "EditMsBuble"));
     EXPECT_FALSE(ms.empty());
     EXPECT_EQ(ms.find_first_not_of("0123456789"), std::string::npos) << ms;
     // Input still queued when the window closes is dropped with it.
-    Click(window, 104 + 36, 16 + 16);
-    Click(window, 176 + 36, 16 + 16);
-    Click(window, 176 + 36, 16 + 16);
+    Click(window, generate);
+    Click(window, bubble);
+    Click(window, bubble);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(30000), 0);
 }
@@ -50,17 +62,19 @@ TEST(Abuse, SortraceTakesUpClicksQueuedDuringTheBubbleSortAndClosesWithInputQueu
 
 #ifdef APP_RIDGELINE
 TEST(Abuse, RidgelineDrawsAtOnePixelAndAtVeryWideWindows) {
+    const shell::LayoutTable& layout = ridgeline::TControlPanel::Layout();
+    const QSize stored = StoredSize(layout);
     Program program(APP_RIDGELINE, Server->Display());
-    const auto window = program.WaitForWindow("Control Panel");
+    const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    Resize(window, 1, 349);
+    Resize(window, 1, stored.height());
     EXPECT_LE(WindowGeometry(window).width(), 200) << "the window took a small width";
     Key("space");  // the focused "Start" button: pressed by the space bar at any size
-    Resize(window, 1280, 349);
+    Resize(window, 1280, stored.height());
     Key("space");
-    Resize(window, 433, 349);
-    Click(window, 7 + 32, 7 + 19);
-    const QImage shown = Grab(window, QRect(8, 56, 417, 265));
+    Resize(window, stored.width(), stored.height());
+    Click(window, Middle(layout, "Button1"));
+    const QImage shown = Grab(window, Place(layout, "Image1"));
     EXPECT_GT(Count(shown, qRgb(0, 0, 0)), 300);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
@@ -69,21 +83,23 @@ TEST(Abuse, RidgelineDrawsAtOnePixelAndAtVeryWideWindows) {
 
 #ifdef APP_BANGCALC
 TEST(Abuse, BangcalcRefusesAHundredThousandCharacterPasteAndKeepsItsResult) {
+    const shell::LayoutTable& layout = bangcalc::TForm1::Layout();
+    const QPoint n = Middle(layout, "EditN"), result = Middle(layout, "EditFakt");
     Program program(APP_BANGCALC, Server->Display());
-    const auto window = program.WaitForWindow("Faktoriál");
+    const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    Click(window, 48 + 30, 24 + 10);
+    Click(window, n);
     Key("ctrl+a");
     Type("5");
-    ASSERT_EQ(CopyField(window, 48 + 30, 56 + 10), "120");
+    ASSERT_EQ(CopyField(window, result), "120");
     QGuiApplication::clipboard()->setText(QString(100000, QLatin1Char('7')));
     Settle(100);
-    Click(window, 48 + 30, 24 + 10);
+    Click(window, n);
     Key("ctrl+a");
     Key("ctrl+v");
     Settle(500);
-    EXPECT_EQ(CopyField(window, 48 + 30, 24 + 10).size(), 100000u);
-    EXPECT_EQ(CopyField(window, 48 + 30, 56 + 10), "120");
+    EXPECT_EQ(CopyField(window, n).size(), 100000u);
+    EXPECT_EQ(CopyField(window, result), "120");
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }

@@ -1,7 +1,7 @@
 // The end-to-end tests run on their own X server, with this process as one more X client: it
 // reads the screen and the clipboard the way a user's tools do.
 
-#include "xsession.h"
+#include "e2e/xsession.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

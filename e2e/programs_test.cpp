@@ -2,10 +2,11 @@
 // client size checked, driven by real mouse and keyboard input, its results read from the screen
 // and through the clipboard, and ended by its exit button or its close box with exit code 0.
 
-#include "canvas.h"
-#include "qt_bridge.h"
-#include "rtl.h"
-#include "xsession.h"
+#include "e2e/places.h"
+#include "e2e/xsession.h"
+#include "platform/canvas.h"
+#include "platform/qt_bridge.h"
+#include "platform/rtl.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -15,8 +16,24 @@
 
 #include <string>
 
-#ifdef HAVE_RIDGELINE_CORE
-#include "../ridgeline/core.h"
+#ifdef APP_BANGCALC
+#include "bangcalc/window.h"
+#endif
+#ifdef APP_GCDLCM
+#include "gcdlcm/window.h"
+#endif
+#ifdef APP_INKPOUR
+#include "inkpour/window.h"
+#endif
+#ifdef APP_RIDGELINE
+#include "ridgeline/core.h"
+#include "ridgeline/window.h"
+#endif
+#ifdef APP_SORTRACE
+#include "sortrace/window.h"
+#endif
+#ifdef APP_TRIGASKET
+#include "trigasket/window.h"
 #endif
 
 using namespace e2e;
@@ -25,20 +42,21 @@ extern e2e::XServer* Server;
 
 #ifdef APP_BANGCALC
 TEST(EndToEnd, BangcalcFollowsTypingAndEndsByItsCloseBox) {
+    const shell::LayoutTable& layout = bangcalc::TForm1::Layout();
     Program program(APP_BANGCALC, Server->Display());
-    const auto window = program.WaitForWindow("Faktoriál");
+    const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), QSize(176, 155));
-    Click(window, 48 + 30, 24 + 10);
+    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
+    Click(window, Middle(layout, "EditN"));
     Key("ctrl+a");
     Type("12");
-    EXPECT_EQ(CopyField(window, 48 + 30, 56 + 10), "479001600");
-    Click(window, 48 + 30, 24 + 10);
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditFakt")), "479001600");
+    Click(window, Middle(layout, "EditN"));
     Key("End");
     Key("BackSpace");
     Key("BackSpace");
     Type("17");
-    EXPECT_EQ(CopyField(window, 48 + 30, 56 + 10), "-288522240");
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditFakt")), "-288522240");
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -46,18 +64,19 @@ TEST(EndToEnd, BangcalcFollowsTypingAndEndsByItsCloseBox) {
 
 #ifdef APP_GCDLCM
 TEST(EndToEnd, GcdlcmComputesAndReportsTextThatIsNoInteger) {
+    const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
     Program program(APP_GCDLCM, Server->Display());
-    const auto window = program.WaitForWindow("Form1");
+    const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), QSize(210, 153));
-    Click(window, 133 + 26, 13 + 10);  // "Vypocet"
-    EXPECT_EQ(CopyField(window, 54 + 30, 65 + 10), "6");
-    EXPECT_EQ(CopyField(window, 54 + 30, 91 + 10), "72");
+    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
+    Click(window, Middle(layout, "Button1"));  // "Vypocet"
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditD")), "6");
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditN")), "72");
 
-    Click(window, 54 + 30, 13 + 10);
+    Click(window, Middle(layout, "EditA"));
     Key("ctrl+a");
     Type("x1");
-    Click(window, 133 + 26, 13 + 10);
+    Click(window, Middle(layout, "Button1"));
     const auto box = program.WaitForWindow("gcdlcm", 5000);
     ASSERT_NE(box, 0u) << "the report is captioned with the program's title";
     // The box's text is read off the screen: it must look exactly like a box with the expected
@@ -74,50 +93,52 @@ TEST(EndToEnd, GcdlcmComputesAndReportsTextThatIsNoInteger) {
     Focus(box);
     Key("Return");
     Settle(300);
-    EXPECT_EQ(CopyField(window, 54 + 30, 65 + 10), "6") << "the failed press changed nothing";
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditD")), "6") << "the failed press changed nothing";
 
-    Click(window, 133 + 26, 39 + 10);  // "Konec"
+    Click(window, Middle(layout, "Button2"));  // "Konec"
     EXPECT_EQ(program.WaitForExit(), 0);
 }
 #endif
 
 #ifdef APP_TRIGASKET
 TEST(EndToEnd, TrigasketDrawsItsFigureAndEndsByExit) {
+    const shell::LayoutTable& layout = trigasket::TControlPanel::Layout();
     Program program(APP_TRIGASKET, Server->Display());
-    const auto window = program.WaitForWindow("Control Panel ");
+    const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), QSize(812, 715));
-    const QRect image(8, 48, 769, 633);
+    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
+    const QRect image = Place(layout, "Image1");
     const QImage before = Grab(window, image);
-    EXPECT_EQ(Count(before, qRgb(240, 240, 240)), 769L * 633) << "the window's colour shows until the first press";
-    Click(window, 7 + 36, 7 + 16);  // "Draw"
+    EXPECT_EQ(Count(before, qRgb(240, 240, 240)), long{image.width()} * image.height())
+        << "the window's colour shows until the first press";
+    Click(window, Middle(layout, "Button1"));  // "Draw"
     Settle(300);
     const QImage shown = Grab(window, image);
     QImage golden(SOURCE_DIR "/trigasket/tests/golden/sierpinski.png");
     ASSERT_FALSE(golden.isNull());
     EXPECT_EQ(Differing(shown, golden.convertToFormat(QImage::Format_RGB32)), 0);
-    Click(window, 85 + 32, 7 + 16);  // "Exit"
+    Click(window, Middle(layout, "Button2"));  // "Exit"
     EXPECT_EQ(program.WaitForExit(), 0);
 }
 #endif
 
 #ifdef APP_RIDGELINE
 TEST(EndToEnd, RidgelinePaintsTheRunsFirstLine) {
+    const shell::LayoutTable& layout = ridgeline::TControlPanel::Layout();
     Program program(APP_RIDGELINE, Server->Display());
-    const auto window = program.WaitForWindow("Control Panel");
+    const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
     const QRect client = WindowGeometry(window);
-    EXPECT_EQ(client.size(), QSize(433, 349)) << "no window manager here: the client area is the whole window";
-    Click(window, 7 + 32, 7 + 19);  // "Start"
+    EXPECT_EQ(client.size(), StoredSize(layout)) << "no window manager here: the client area is the whole window";
+    Click(window, Middle(layout, "Button1"));  // "Start"
     Settle(300);
-    const QImage shown = Grab(window, QRect(8, 56, 417, 265));
+    const QRect image = Place(layout, "Image1");
+    const QImage shown = Grab(window, image);
     EXPECT_GT(Count(shown, qRgb(0, 0, 0)), 300);
-#ifdef HAVE_RIDGELINE_CORE
-    vcl::TCanvas expected(417, 265);
+    vcl::TCanvas expected(image.width(), image.height());
     rtl::RandSeed() = 0;
     ridgeline::DrawRidge(expected, client.width());
     EXPECT_EQ(Differing(shown, vcl::CanvasImage(expected)), 0);
-#endif
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -125,20 +146,22 @@ TEST(EndToEnd, RidgelinePaintsTheRunsFirstLine) {
 
 #ifdef APP_INKPOUR
 TEST(EndToEnd, InkpourFillsADrawnOutlineAndWritesTheGreyCount) {
+    const shell::LayoutTable& layout = inkpour::TForm1::Layout();
     Program program(APP_INKPOUR, Server->Display());
-    const auto window = program.WaitForWindow("Form1");
+    const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), QSize(567, 402));
-    const int ox = 88, oy = 8;  // the image in the client area
+    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
+    const QRect image = Place(layout, "Image1");
+    const int ox = image.left(), oy = image.top();
     for (auto [x, y] : {std::pair{100, 50}, {300, 50}, {300, 200}, {100, 200}, {100, 50}})
         Click(window, ox + x, oy + y, 1);
     Click(window, ox + 150, oy + 100, 3);
     Settle(500);
-    const QImage shown = Grab(window, QRect(ox, oy, 465, 361));
+    const QImage shown = Grab(window, image);
     // The outline's inside is 199 x 149 pixels; the count's white box covers some of the grey.
     const long inside = 199L * 149;
     const std::string text = rtl::IntToStr(static_cast<int32_t>(inside));
-    vcl::TCanvas box(465, 361);
+    vcl::TCanvas box(image.width(), image.height());
     box.Brush.Color = vcl::clWhite;
     const vcl::TSize extent = box.TextExtent(text);
     box.TextOut(150, 100, text);
@@ -153,20 +176,21 @@ TEST(EndToEnd, InkpourFillsADrawnOutlineAndWritesTheGreyCount) {
 
 #ifdef APP_SORTRACE
 TEST(EndToEnd, SortraceRacesAndFillsItsFields) {
+    const shell::LayoutTable& layout = sortrace::TForm1::Layout();
     Program program(APP_SORTRACE, Server->Display());
-    const auto window = program.WaitForWindow("Uspořádání posloupnosti");
+    const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), QSize(391, 595));
-    Click(window, 104 + 36, 16 + 16);  // "Generování"
-    Click(window, 256 + 36, 16 + 16);  // "QuickSort"
-    Click(window, 176 + 36, 16 + 16);  // "BubleSort"
+    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
+    Click(window, Middle(layout, "Button1"));  // "Generování"
+    Click(window, Middle(layout, "Button4"));  // "QuickSort"
+    Click(window, Middle(layout, "Button2"));  // "BubleSort"
     Settle(1500);
     const QRegularExpression clock("^\\d{1,2}\\D\\d\\d\\D\\d\\d( .+)?$");
     const QRegularExpression ms("^\\d+$");
-    EXPECT_TRUE(clock.match(QString::fromStdString(CopyField(window, 256 + 30, 488 + 10))).hasMatch());
-    EXPECT_TRUE(ms.match(QString::fromStdString(CopyField(window, 256 + 20, 520 + 10))).hasMatch());
-    EXPECT_TRUE(clock.match(QString::fromStdString(CopyField(window, 176 + 30, 488 + 10))).hasMatch());
-    const std::string bubbleMs = CopyField(window, 176 + 20, 520 + 10);
+    EXPECT_TRUE(clock.match(QString::fromStdString(CopyField(window, Middle(layout, "EditTimeQuick")))).hasMatch());
+    EXPECT_TRUE(ms.match(QString::fromStdString(CopyField(window, Middle(layout, "EditMSQuick")))).hasMatch());
+    EXPECT_TRUE(clock.match(QString::fromStdString(CopyField(window, Middle(layout, "EditTimeBuble")))).hasMatch());
+    const std::string bubbleMs = CopyField(window, Middle(layout, "EditMsBuble"));
     EXPECT_TRUE(ms.match(QString::fromStdString(bubbleMs)).hasMatch()) << bubbleMs;
     EXPECT_GT(std::stoi(bubbleMs), 0) << "ten thousand values take the bubble method a while";
     CloseWindow(window);

@@ -1,4 +1,4 @@
-#include "xsession.h"
+#include "e2e/xsession.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -196,18 +196,6 @@ long Count(const QImage& image, QRgb colour) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
     return n;
-}
-
-void PressAt(unsigned long window, int x, int y, int button) {
-    const QRect g = WindowGeometry(window);
-    Run({"mousemove", QString::number(g.x() + x), QString::number(g.y() + y), "mousedown", QString::number(button)});
-    Settle(60);
-}
-
-void ReleaseAt(unsigned long window, int x, int y, int button) {
-    const QRect g = WindowGeometry(window);
-    Run({"mousemove", QString::number(g.x() + x), QString::number(g.y() + y), "mouseup", QString::number(button)});
-    Settle(60);
 }
 
 void Click(unsigned long window, int x, int y, int button) {

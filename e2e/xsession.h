@@ -4,6 +4,7 @@
 // clipboard, close the window the way the close box does.
 
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -38,7 +39,6 @@ public:
     unsigned long WaitForWindow(const std::string& caption, int timeoutMs = 15000);
     // Waits for the process to end; returns its exit code, or -1 when it did not end in time.
     int WaitForExit(int timeoutMs = 15000);
-    qint64 Pid() const { return process_.processId(); }
 
 private:
     QProcess process_;
@@ -57,13 +57,13 @@ long Count(const QImage& image, QRgb colour);
 
 // Real input through the XTEST extension, by xdotool. Coordinates are client coordinates.
 void Click(unsigned long window, int x, int y, int button = 1);
-void PressAt(unsigned long window, int x, int y, int button);    // button down only
-void ReleaseAt(unsigned long window, int x, int y, int button);  // button up only
+inline void Click(unsigned long window, QPoint at, int button = 1) { Click(window, at.x(), at.y(), button); }
 void Type(const std::string& text);
 void Key(const std::string& keys);  // xdotool key names, e.g. "ctrl+a", "Return"
 
 // Selects the whole text of the field under (x, y), copies it and reads the clipboard.
 std::string CopyField(unsigned long window, int x, int y);
+inline std::string CopyField(unsigned long window, QPoint at) { return CopyField(window, at.x(), at.y()); }
 // Reads the clipboard after a copy made in another program.
 std::string WaitForClipboard(const std::string& previous, int timeoutMs = 20000);
 

@@ -1,7 +1,7 @@
 // Fuzzes the integer-text reader against a reference reader written independently here: a
 // grammar check by a regular expression and a value worked out on decimal digit strings.
 
-#include "rtl.h"
+#include "platform/rtl.h"
 
 #include <cstddef>
 #include <cstdint>

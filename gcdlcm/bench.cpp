@@ -1,6 +1,6 @@
 // The cost of one CommonDivisor call on the hardest pairs found, and on random pairs.
 
-#include "core.h"
+#include "gcdlcm/core.h"
 
 #include <benchmark/benchmark.h>
 

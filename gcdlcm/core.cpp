@@ -1,4 +1,4 @@
-#include "core.h"
+#include "gcdlcm/core.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // D(a,b) by repeated subtraction with 32-bit wrap-around, and the multiple n(a,b) built on it.
 // It does not touch any window: the handler reads the texts, calls these and writes the results.
 
-#include "rtl.h"
+#include "platform/rtl.h"
 
 #include <cstdint>
 

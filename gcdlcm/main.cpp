@@ -1,6 +1,6 @@
-#include "main_routine.h"
-#include "window.h"
+#include "shell/main_routine.h"
+#include "gcdlcm/window.h"
 
-TForm1* Form1 = nullptr;
+gcdlcm::TForm1* Form1 = nullptr;
 
 int main(int argc, char** argv) { return shell::RunProgram(argc, argv, Form1); }

@@ -1,10 +1,10 @@
-#include "window.h"
+#include "gcdlcm/window.h"
 
-#include "application.h"
-#include "core.h"
-#include "rtl.h"
+#include "shell/application.h"
+#include "gcdlcm/core.h"
+#include "platform/rtl.h"
 
-using shell::Kind;
+namespace gcdlcm {
 
 TForm1::TForm1() {
     Field("EditA", EditA);
@@ -22,6 +22,7 @@ TForm1::TForm1() {
 }
 
 const shell::LayoutTable& TForm1::Layout() {
+    using shell::Kind;
     // clang-format off
     static const shell::LayoutTable table = {
         {"Form1", Kind::TForm, 200, 117, 210, 153, "Form1",
@@ -46,9 +47,11 @@ const shell::LayoutTable& TForm1::Layout() {
 void TForm1::Button1Click(vcl::TObject*) {
     const int32_t a = rtl::StrToInt(EditA->Text());
     const int32_t b = rtl::StrToInt(EditB->Text());
-    const int32_t d = gcdlcm::CommonDivisor(a, b);
+    const int32_t d = CommonDivisor(a, b);
     EditD->SetText(rtl::IntToStr(d));
-    EditN->SetText(rtl::IntToStr(gcdlcm::Multiple(a, b, d)));
+    EditN->SetText(rtl::IntToStr(Multiple(a, b, d)));
 }
 
 void TForm1::Finish(vcl::TObject*) { shell::Application.Terminate(); }
+
+}  // namespace gcdlcm

@@ -1,7 +1,9 @@
 #pragma once
 // The calculator window: two integers in, D(a,b) and n(a,b) out. No computing of its own.
 
-#include "form.h"
+#include "shell/form.h"
+
+namespace gcdlcm {
 
 class TForm1 : public shell::TForm {
 public:
@@ -23,4 +25,4 @@ public:
     void Finish(vcl::TObject* Sender);
 };
 
-extern TForm1* Form1;
+}  // namespace gcdlcm

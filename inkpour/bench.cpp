@@ -1,9 +1,9 @@
 // How long the right press takes: the whole press through the real window (scan, fill with its
 // repaints, count text, then the window's own repaint), and the fill alone on a bare surface.
 
-#include "application.h"
-#include "core.h"
-#include "window.h"
+#include "shell/application.h"
+#include "inkpour/core.h"
+#include "inkpour/window.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 // The fill map and the four-way seed fill over it, drawing through an abstract surface.
 // It knows no window, no mouse and no scan of the picture for borders.
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "window.h"
+#include "inkpour/window.h"
 
-#include "core.h"
-#include "rtl.h"
+#include "inkpour/core.h"
+#include "platform/rtl.h"
 
 namespace inkpour {
 

@@ -2,7 +2,7 @@
 // The drawing window: polylines with the left button, a seed fill with its count on the right
 // button, and "Smazat" to erase the picture and free the map.
 
-#include "form.h"
+#include "shell/form.h"
 
 #include <cstdint>
 
@@ -24,5 +24,3 @@ public:
 };
 
 }  // namespace inkpour
-
-using inkpour::TForm1;

@@ -1,8 +1,8 @@
 // Draws each program's icon with the programs' own canvas: a small picture of what the program
 // shows, written as a 64 x 64 PNG per program into the folder given as the only argument.
 
-#include "canvas.h"
-#include "qt_bridge.h"
+#include "platform/canvas.h"
+#include "platform/qt_bridge.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 // and every glyph pixel is then set to exactly the font colour, so text on the surface holds no
 // blended colours.
 
-#include "canvas.h"
-#include "fonts.h"
-#include "qt_bridge.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+#include "platform/qt_bridge.h"
 
 #include <QFontMetrics>
 #include <QImage>

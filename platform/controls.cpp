@@ -1,6 +1,6 @@
-#include "controls.h"
+#include "platform/controls.h"
 
-#include "qt_bridge.h"
+#include "platform/qt_bridge.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // captions and texts as UTF-8 strings, and events as plain function objects. The window that
 // owns them (shell/form.h) places them and binds their events.
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <QAbstractTableModel>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // Where the programs' own types meet Qt's: texts, colours and the drawing surface.
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "rtl.h"
+#include "platform/rtl.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "core.h"
+#include "ridgeline/core.h"
 
-#include "rtl.h"
+#include "platform/rtl.h"
 
 namespace ridgeline {
 

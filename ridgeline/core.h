@@ -2,7 +2,7 @@
 // The ridge line: recursive midpoint displacement drawn as segments on a canvas. It does not
 // create or show the surface nor read the window; the caller hands it the canvas and the width.
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <cstdint>
 #include <functional>

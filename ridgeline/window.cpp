@@ -1,11 +1,9 @@
-#include "window.h"
+#include "ridgeline/window.h"
 
-#include "application.h"
-#include "core.h"
+#include "shell/application.h"
+#include "ridgeline/core.h"
 
 namespace ridgeline {
-
-using shell::Kind;
 
 TControlPanel::TControlPanel() {
     Field("Image1", Image1);
@@ -16,6 +14,7 @@ TControlPanel::TControlPanel() {
 }
 
 const shell::LayoutTable& TControlPanel::Layout() {
+    using shell::Kind;
     // clang-format off
     static const shell::LayoutTable table = {
         {"ControlPanel", Kind::TForm, 5, 78, 433, 349, "Control Panel", {.visible = true, .fontHeight = -10}, {}},

@@ -1,7 +1,7 @@
 #pragma once
 // The control panel of ridgeline: "Start" adds a random ridge line, "Exit" ends the program.
 
-#include "form.h"
+#include "shell/form.h"
 
 namespace ridgeline {
 

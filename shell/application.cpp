@@ -1,7 +1,7 @@
-#include "application.h"
+#include "shell/application.h"
 
-#include "qt_bridge.h"
-#include "rtl.h"
+#include "platform/qt_bridge.h"
+#include "platform/rtl.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 // The application object: creates the main window, runs the message loop, ends the program,
 // and reports an error that escapes a handler.
 
-#include "form.h"
+#include "shell/form.h"
 
 #include <exception>
 #include <functional>

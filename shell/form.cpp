@@ -1,9 +1,9 @@
-#include "form.h"
+#include "shell/form.h"
 
-#include "application.h"
-#include "fonts.h"
-#include "qt_bridge.h"
-#include "scaling.h"
+#include "shell/application.h"
+#include "platform/fonts.h"
+#include "platform/qt_bridge.h"
+#include "shell/scaling.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>

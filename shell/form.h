@@ -8,8 +8,8 @@
 //         Publish("Button1Click", &TForm1::Button1Click);
 //     }
 
-#include "controls.h"
-#include "layout.h"
+#include "platform/controls.h"
+#include "shell/layout.h"
 
 #include <QScrollArea>
 #include <QWidget>
@@ -50,11 +50,8 @@ public:
     int ClientHeight() const { return height(); }
 
     vcl::TControl* FindControl(std::string_view name) const;
-    const std::vector<vcl::TControl*>& Controls() const { return controls_; }
     // The controls that Tab visits, in tab order.
     std::vector<vcl::TControl*> TabStops() const;
-    // The widget the controls sit on, the client area's content (scrolls when it does not fit).
-    QWidget* Content() const { return content_; }
     QScrollArea* Scroller() const { return scroll_; }
 
 protected:

@@ -2,7 +2,7 @@
 // A window given as data: one row for the window, then one row per control in the order the
 // window creates them, with the columns of the window's design table.
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <optional>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // The body of every program: create the main window from its table, run the loop, exit with 0.
 
-#include "application.h"
+#include "shell/application.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "scaling.h"
+#include "shell/scaling.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // Speed of the race's parts: generation, quicksort, the bubble method beside the same loop over a
 // plain array, and what the window adds to each handler (the cell writes and the next repaint).
 
-#include "application.h"
-#include "core.h"
-#include "rtl.h"
-#include "window.h"
+#include "shell/application.h"
+#include "sortrace/core.h"
+#include "platform/rtl.h"
+#include "sortrace/window.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "core.h"
+#include "sortrace/core.h"
 
 #include <utility>
 #include <vector>

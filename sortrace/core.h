@@ -2,7 +2,7 @@
 // The sorting race without its window: the generated sequence, its two copies, the bubble method
 // and quicksort that race on them, and the clock readings around each sort. Shows nothing.
 
-#include "rtl.h"
+#include "platform/rtl.h"
 
 #include <array>
 #include <cstdint>

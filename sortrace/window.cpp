@@ -1,7 +1,7 @@
-#include "window.h"
+#include "sortrace/window.h"
 
-#include "core.h"
-#include "rtl.h"
+#include "sortrace/core.h"
+#include "platform/rtl.h"
 
 namespace sortrace {
 

@@ -2,7 +2,7 @@
 // The sorting window: three buttons over a grid of the sequence and its two sorted copies, and
 // the time each sort took. The handlers only move data between the workbench and the controls.
 
-#include "form.h"
+#include "shell/form.h"
 
 namespace sortrace {
 
@@ -30,5 +30,3 @@ public:
 };
 
 }  // namespace sortrace
-
-using sortrace::TForm1;

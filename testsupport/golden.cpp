@@ -1,6 +1,6 @@
-#include "golden.h"
+#include "testsupport/golden.h"
 
-#include "qt_bridge.h"
+#include "platform/qt_bridge.h"
 
 #include <QDir>
 #include <QFileInfo>

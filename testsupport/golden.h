@@ -1,7 +1,7 @@
 #pragma once
 // Whole-figure checks against images kept in the source tree.
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui.h"
+#include "testsupport/ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>

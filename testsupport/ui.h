@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for driving real windows in tests: clicks, message boxes, what the screen shows.
 
-#include "application.h"
-#include "canvas.h"
+#include "shell/application.h"
+#include "platform/canvas.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "core.h"
+#include "trigasket/core.h"
 
 #include <benchmark/benchmark.h>
 

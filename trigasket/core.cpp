@@ -1,6 +1,6 @@
-#include "core.h"
+#include "trigasket/core.h"
 
-#include "rtl.h"
+#include "platform/rtl.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The Sierpinski figure: recursive subdivision of a triangle, leaves outlined and filled on a
 // canvas. It does not create or show the surface; the window hands it the image's canvas.
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <cstdint>
 #include <functional>

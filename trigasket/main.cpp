@@ -1,5 +1,5 @@
-#include "main_routine.h"
-#include "window.h"
+#include "shell/main_routine.h"
+#include "trigasket/window.h"
 
 trigasket::TControlPanel* ControlPanel = nullptr;
 

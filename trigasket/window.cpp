@@ -1,11 +1,9 @@
-#include "window.h"
+#include "trigasket/window.h"
 
-#include "application.h"
-#include "core.h"
+#include "shell/application.h"
+#include "trigasket/core.h"
 
 namespace trigasket {
-
-using shell::Kind;
 
 TControlPanel::TControlPanel() {
     Field("Image1", Image1);
@@ -16,6 +14,7 @@ TControlPanel::TControlPanel() {
 }
 
 const shell::LayoutTable& TControlPanel::Layout() {
+    using shell::Kind;
     // clang-format off
     static const shell::LayoutTable table = {
         {"ControlPanel", Kind::TForm, 175, 26, 812, 715, "Control Panel ",

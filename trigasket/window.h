@@ -1,7 +1,7 @@
 #pragma once
 // The control panel of trigasket: "Draw" paints the Sierpinski figure, "Exit" ends the program.
 
-#include "form.h"
+#include "shell/form.h"
 
 namespace trigasket {
 

@@ -1,7 +1,7 @@
-#include "window.h"
+#include "bangcalc/window.h"
 
-#include "application.h"
-#include "ui.h"
+#include "shell/application.h"
+#include "testsupport/ui.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+using namespace bangcalc;
 using shell::Application;
 
 TForm1* Form1 = nullptr;

@@ -1,6 +1,6 @@
-#include "core.h"
+#include "gcdlcm/core.h"
 
-#include "brute.h"
+#include "gcdlcm/tests/brute.h"
 
 #include <gtest/gtest.h>
 

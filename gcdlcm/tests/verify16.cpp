@@ -3,9 +3,9 @@
 // checked, on the current walk) and takes the answer of an already checked pair from the fast
 // evaluation, which for that pair has been shown equal to the walk.
 
-#include "core.h"
+#include "gcdlcm/core.h"
 
-#include "brute.h"
+#include "gcdlcm/tests/brute.h"
 
 #include <cstdint>
 #include <cstdio>

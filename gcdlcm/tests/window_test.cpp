@@ -1,7 +1,7 @@
-#include "window.h"
+#include "gcdlcm/window.h"
 
-#include "application.h"
-#include "ui.h"
+#include "shell/application.h"
+#include "testsupport/ui.h"
 
 #include <QApplication>
 #include <QTest>
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+using namespace gcdlcm;
 using shell::Application;
 
 TForm1* Form1 = nullptr;

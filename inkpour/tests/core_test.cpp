@@ -1,4 +1,4 @@
-#include "core.h"
+#include "inkpour/core.h"
 
 #include <gtest/gtest.h>
 

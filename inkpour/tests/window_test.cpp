@@ -1,9 +1,9 @@
-#include "window.h"
+#include "inkpour/window.h"
 
-#include "application.h"
-#include "core.h"
-#include "golden.h"
-#include "ui.h"
+#include "shell/application.h"
+#include "inkpour/core.h"
+#include "testsupport/golden.h"
+#include "testsupport/ui.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "window.h"
+#include "ridgeline/window.h"
 
-#include "application.h"
-#include "core.h"
-#include "rtl.h"
-#include "ui.h"
+#include "shell/application.h"
+#include "ridgeline/core.h"
+#include "platform/rtl.h"
+#include "testsupport/ui.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "application.h"
-#include "form.h"
-#include "rtl.h"
-#include "scaling.h"
-#include "ui.h"
+#include "shell/application.h"
+#include "shell/form.h"
+#include "platform/rtl.h"
+#include "shell/scaling.h"
+#include "testsupport/ui.h"
 
 #include <QApplication>
 #include <QProcess>

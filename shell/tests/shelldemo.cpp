@@ -2,7 +2,7 @@
 // window the way the close box does, so tests can watch a real process end. Unlike the real
 // programs it takes one argument: the name of the button to press once the loop runs.
 
-#include "main_routine.h"
+#include "shell/main_routine.h"
 
 #include <QTimer>
 

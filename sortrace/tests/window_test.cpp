@@ -1,8 +1,8 @@
-#include "application.h"
-#include "core.h"
-#include "rtl.h"
-#include "ui.h"
-#include "window.h"
+#include "shell/application.h"
+#include "sortrace/core.h"
+#include "platform/rtl.h"
+#include "testsupport/ui.h"
+#include "sortrace/window.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "core.h"
+#include "trigasket/core.h"
 
-#include "golden.h"
+#include "testsupport/golden.h"
 
 #include <gtest/gtest.h>
 

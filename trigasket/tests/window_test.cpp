@@ -1,8 +1,8 @@
-#include "window.h"
+#include "trigasket/window.h"
 
-#include "application.h"
-#include "core.h"
-#include "ui.h"
+#include "shell/application.h"
+#include "trigasket/core.h"
+#include "testsupport/ui.h"
 
 #include <QApplication>
 #include <QTest>

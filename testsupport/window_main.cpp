@@ -1,4 +1,4 @@
-// Every test binary runs inside a QApplication on the offscreen platform, so windows, fonts and
+// The main of the window tests: a QApplication on the offscreen platform, so windows, fonts and
 // the drawing surface's text work without a display.
 
 #include <QApplication>
