@@ -16,19 +16,7 @@ void SequenceWorkbench::GenerateSeq() {
 SortTiming SequenceWorkbench::BubbleSortSeq() {
     SortTiming T;
     T.Start = clock_();
-    Sequence& a = BubbleSeq;
-    int32_t passes = 0;
-    bool swapped;
-    do {
-        swapped = false;
-        for (int32_t j = 1; j <= SeqLength - 1; ++j) {
-            if (a[j + 1] < a[j]) {
-                std::swap(a[j], a[j + 1]);
-                swapped = true;
-            }
-        }
-        ++passes;
-    } while (swapped);
+    const int32_t passes = BubbleSort(BubbleSeq.data(), SeqLength);
     T.Stop = clock_();
     bubblePasses_ = passes;
     return T;

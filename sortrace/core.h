@@ -70,6 +70,28 @@ private:
     int32_t depth_ = 0;
 };
 
+// The bubble method over a[1..n], n >= 1: passes over all n - 1 neighbouring pairs from the start,
+// each pair exchanged only when its right value is strictly less, until a pass exchanges nothing.
+// Returns the number of passes. T needs only operator<, so a test can count the comparisons.
+template <class T>
+int32_t BubbleSort(T* a, int32_t n) {
+    int32_t passes = 0;
+    bool swapped;
+    do {
+        swapped = false;
+        for (int32_t j = 1; j <= n - 1; ++j) {
+            if (a[j + 1] < a[j]) {
+                const T t = a[j];
+                a[j] = a[j + 1];
+                a[j + 1] = t;
+                swapped = true;
+            }
+        }
+        ++passes;
+    } while (swapped);
+    return passes;
+}
+
 // The sequences of the running program: all zeros at start, living as long as the process.
 extern SequenceWorkbench Workbench;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -86,6 +87,62 @@ TEST_F(SortraceCore, BothSortsOnFirstSequenceThenAgain) {
     EXPECT_EQ(wb->BubbleSeq, wb->SourceSeq);
     EXPECT_EQ(wb->QuickSeq, wb->SourceSeq);
     EXPECT_NE(Values(wb->QuickSeq), sorted);
+}
+
+// A value that counts every comparison made on it and remembers where it started, so a test sees
+// how much work the bubble method does and whether equal values kept their order.
+struct Tracked {
+    int32_t value = 0;
+    int32_t origin = 0;
+    static inline int64_t comparisons = 0;
+    friend bool operator<(const Tracked& x, const Tracked& y) {
+        ++comparisons;
+        return x.value < y.value;
+    }
+};
+
+struct BubbleCase {
+    const char* name;
+    std::function<std::vector<int32_t>()> values;
+    int32_t passes;
+    int64_t comparisons;
+};
+
+// Every pass compares all 9999 pairs, however far the sorted tail has grown: a pass that stopped
+// short would leave the result and the pass count as they are and only show a smaller time.
+TEST(SortraceBubbleMethod, ComparesEveryPairInEveryPassAndKeepsEqualValuesInOrder) {
+    const std::vector<BubbleCase> cases = {
+        {"first generated sequence",
+         [] {
+             rtl::RandSeed() = 0;
+             auto wb = std::make_unique<SequenceWorkbench>();
+             wb->GenerateSeq();
+             return Values(wb->SourceSeq);
+         },
+         9913, 99'120'087},
+        {"all equal", [] { return std::vector<int32_t>(SeqLength, 7); }, 1, 9999},
+        {"one pair out of order at the end",
+         [] {
+             std::vector<int32_t> v(SeqLength);
+             std::iota(v.begin(), v.end(), 1);
+             std::swap(v[SeqLength - 2], v[SeqLength - 1]);
+             return v;
+         },
+         2, 2 * 9999},
+    };
+    for (const BubbleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int32_t> values = c.values();
+        std::vector<Tracked> a(SeqLength + 1);
+        for (int32_t i = 1; i <= SeqLength; ++i) a[i] = {values[i - 1], i};
+        Tracked::comparisons = 0;
+        EXPECT_EQ(BubbleSort(a.data(), SeqLength), c.passes);
+        EXPECT_EQ(Tracked::comparisons, c.comparisons);
+        // Sorted by value, and among equal values still in the order they started in.
+        EXPECT_TRUE(std::is_sorted(a.begin() + 1, a.end(), [](const Tracked& x, const Tracked& y) {
+            return x.value != y.value ? x.value < y.value : x.origin < y.origin;
+        }));
+    }
 }
 
 TEST_F(SortraceCore, SortsBeforeAnyGenerationWorkOnZeros) {
