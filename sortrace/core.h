@@ -79,12 +79,23 @@ int32_t BubbleSort(T* a, int32_t n) {
     bool swapped;
     do {
         swapped = false;
-        for (int32_t j = 1; j <= n - 1; ++j) {
-            if (a[j + 1] < a[j]) {
-                const T t = a[j];
-                a[j] = a[j + 1];
-                a[j + 1] = t;
+        // The larger value of the pair just compared is the left value of the next pair, so it is
+        // kept in a register, not read back: each step loads only an element that this pass has
+        // not written yet. Read back, as the textbook form does, it comes from the store just
+        // made; GCC turns such an exchange into one 8-byte load and store, the next step's 8-byte
+        // load overlaps that store by half, which the processor cannot forward, and every exchange
+        // waits for the store to reach the cache (about three times slower). The branch stays:
+        // exchanges come in long runs that the predictor follows, where a branch-free min/max
+        // chains every step on the one before.
+        T moving = a[1];
+        for (T* p = a + 1; p != a + n; ++p) {
+            const T next = p[1];
+            if (next < moving) {
+                p[0] = next;
+                p[1] = moving;
                 swapped = true;
+            } else {
+                moving = next;
             }
         }
         ++passes;
