@@ -7,16 +7,19 @@
 #include "sortrace/window.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 using namespace sortrace;
 
 namespace {
 
-void BM_GenerateSeq(benchmark::State& state) {
+void GenerateSeq(benchmark::State& state) {
     auto wb = std::make_unique<SequenceWorkbench>();
     rtl::RandSeed() = 0;
     for (auto _ : state) {
@@ -24,9 +27,9 @@ void BM_GenerateSeq(benchmark::State& state) {
         benchmark::DoNotOptimize(wb->SourceSeq.data());
     }
 }
-BENCHMARK(BM_GenerateSeq)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GenerateSeq)->Unit(benchmark::kMicrosecond);
 
-void BM_QuickSortSeqOnFreshSequence(benchmark::State& state) {
+void QuickSortSeqOnFreshSequence(benchmark::State& state) {
     auto wb = std::make_unique<SequenceWorkbench>();
     rtl::RandSeed() = 0;
     for (auto _ : state) {
@@ -37,11 +40,10 @@ void BM_QuickSortSeqOnFreshSequence(benchmark::State& state) {
         benchmark::DoNotOptimize(wb->QuickSeq.data());
     }
 }
-BENCHMARK(BM_QuickSortSeqOnFreshSequence)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QuickSortSeqOnFreshSequence)->Unit(benchmark::kMicrosecond);
 
-// A shown window for the handler benchmarks; the handlers' sorts are cheap on data in order, so
-// what remains is the window's part.
-struct ShownWindow {
+// A shown window for the handler benchmarks, with a count of the grid's paints.
+struct ShownWindow : QObject {
     ShownWindow() {
         rtl::RandSeed() = 0;
         Workbench = SequenceWorkbench();
@@ -50,58 +52,66 @@ struct ShownWindow {
         owner.reset(form);
         form->show();
         QApplication::processEvents();
+        form->StringGrid1->viewport()->installEventFilter(this);
     }
-    ~ShownWindow() {
+    ~ShownWindow() override {
         owner.reset();
         shell::Application.Reset();
     }
-    void Repaint() { form->StringGrid1->viewport()->repaint(); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++gridPaints;
+        return false;
+    }
     TForm1* form = nullptr;
     std::unique_ptr<TForm1> owner;
+    int gridPaints = 0;
 };
 
-void BM_ColumnWritesAndRepaint(benchmark::State& state) {
-    ShownWindow w;
-    Workbench.GenerateSeq();
-    for (auto _ : state) {
-        for (int32_t i = 1; i <= SeqLength; ++i)
-            w.form->StringGrid1->SetCell(3, i - 1, rtl::IntToStr(Workbench.QuickSeq[i]));
-        w.Repaint();
-    }
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
-BENCHMARK(BM_ColumnWritesAndRepaint)->Unit(benchmark::kMillisecond);
 
-// The whole handler; GenerateSeq's own share is BM_GenerateSeq above.
-void BM_GenerovaniHandlerAndRepaint(benchmark::State& state) {
-    ShownWindow w;
-    for (auto _ : state) {
-        w.form->Generovani(nullptr);
-        w.Repaint();
-    }
-}
-BENCHMARK(BM_GenerovaniHandlerAndRepaint)->Unit(benchmark::kMillisecond);
-
-void BM_QuickSortHandlerOnSortedDataAndRepaint(benchmark::State& state) {
-    ShownWindow w;
-    Workbench.GenerateSeq();
-    Workbench.QuickSortSeq();
-    for (auto _ : state) {
-        w.form->QuickSort(nullptr);
-        w.Repaint();
-    }
-}
-BENCHMARK(BM_QuickSortHandlerOnSortedDataAndRepaint)->Unit(benchmark::kMillisecond);
-
-void BM_BublinovaMetodaHandlerOnSortedDataAndRepaint(benchmark::State& state) {
+// The window's part of a handler: the handler and the paint that the event loop does after it
+// returns, less the workbench's own call, timed alone on the same kind of data just before. The
+// sorts run on data already in order, so that call is short either way. Times are the thread's
+// CPU time; offscreen, the paint is done in this thread too.
+void WindowPart(benchmark::State& state, void (TForm1::*handler)(vcl::TObject*), void (*workbenchCall)()) {
     ShownWindow w;
     Workbench.GenerateSeq();
     Workbench.BubbleSortSeq();
+    Workbench.QuickSortSeq();
     for (auto _ : state) {
-        w.form->BublinovaMetoda(nullptr);
-        w.Repaint();
+        const double t0 = ThreadSeconds();
+        workbenchCall();
+        const double t1 = ThreadSeconds();
+        const int paints = w.gridPaints;
+        (w.form->*handler)(nullptr);
+        QApplication::processEvents();
+        const double t2 = ThreadSeconds();
+        if (w.gridPaints == paints) {
+            state.SkipWithError("the grid was not repainted");
+            return;
+        }
+        state.SetIterationTime(std::max(0.0, (t2 - t1) - (t1 - t0)));
     }
 }
-BENCHMARK(BM_BublinovaMetodaHandlerOnSortedDataAndRepaint)->Unit(benchmark::kMillisecond);
+
+void GenerovaniWindowPart(benchmark::State& state) {
+    WindowPart(state, &TForm1::Generovani, [] { Workbench.GenerateSeq(); });
+}
+BENCHMARK(GenerovaniWindowPart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BublinovaMetodaWindowPart(benchmark::State& state) {
+    WindowPart(state, &TForm1::BublinovaMetoda, [] { Workbench.BubbleSortSeq(); });
+}
+BENCHMARK(BublinovaMetodaWindowPart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void QuickSortWindowPart(benchmark::State& state) {
+    WindowPart(state, &TForm1::QuickSort, [] { Workbench.QuickSortSeq(); });
+}
+BENCHMARK(QuickSortWindowPart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
