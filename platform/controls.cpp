@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <limits>
 
 namespace vcl {
@@ -128,7 +129,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
-        if (role == Qt::DisplayRole) return QString::fromStdString(cells[Slot(index.column(), index.row())]);
+        if (role == Qt::DisplayRole) return QString::fromStdString(Text(index.column(), index.row()));
         if (role == Qt::BackgroundRole && IsFixed(index)) return ToQColor(clBtnFace);
         // Fixed cells take no focus or selection, yet their texts read like any other cell's.
         if (role == Qt::ForegroundRole && IsFixed(index)) return ToQColor(clWindowText);
@@ -146,18 +147,29 @@ public:
         beginResetModel();
         cols = newCols;
         rows = newRows;
-        cells.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), std::string());
+        columns.assign(static_cast<size_t>(cols), {});
         endResetModel();
     }
 
-    size_t Slot(int col, int row) const { return static_cast<size_t>(row) * static_cast<size_t>(cols) + col; }
+    // Most cells of a large grid are never written, and a column is written whole when it is
+    // written at all, so a column's texts are made at its first write: an empty grid holds none.
+    const std::string& Text(int col, int row) const {
+        static const std::string none;
+        const std::vector<std::string>& column = columns[static_cast<size_t>(col)];
+        return column.empty() ? none : column[static_cast<size_t>(row)];
+    }
+    std::string& TextToWrite(int col, int row) {
+        std::vector<std::string>& column = columns[static_cast<size_t>(col)];
+        if (column.empty()) column.resize(static_cast<size_t>(rows));
+        return column[static_cast<size_t>(row)];
+    }
     bool IsFixed(const QModelIndex& index) const { return index.column() < fixedCols || index.row() < fixedRows; }
 
     int cols = 0;
     int rows = 0;
     int fixedCols = 1;
     int fixedRows = 1;
-    std::vector<std::string> cells;
+    std::vector<std::vector<std::string>> columns;
 };
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<GridModel>()) {
@@ -181,6 +193,7 @@ void TStringGrid::Configure(const Settings& s) {
     model_->fixedCols = s.fixedCols;
     model_->fixedRows = s.fixedRows;
     model_->Resize(s.colCount, s.rowCount);
+    columnRepaintRequested_.assign(static_cast<size_t>(s.colCount), 0);
     auto* v = verticalHeader();
     v->setMinimumSectionSize(1);
     v->setSectionResizeMode(QHeaderView::Fixed);
@@ -203,15 +216,28 @@ bool TStringGrid::ValidCell(int col, int row) const {
 
 const std::string& TStringGrid::Cell(int col, int row) const {
     static const std::string none;
-    return ValidCell(col, row) ? model_->cells[model_->Slot(col, row)] : none;
+    return ValidCell(col, row) ? model_->Text(col, row) : none;
 }
 
 void TStringGrid::SetCell(int col, int row, std::string_view text) {
     // A cell that does not exist is no place to write to.
     if (!ValidCell(col, row)) return;
-    model_->cells[model_->Slot(col, row)].assign(text);
-    // The view reads the texts when it paints; one pending update covers any number of writes.
-    viewport()->update();
+    model_->TextToWrite(col, row).assign(text);
+    // The view reads the texts when it paints, so one request per column covers every write
+    // until then: a handler writing a whole column asks once instead of ten thousand times, and
+    // only that column is painted again.
+    char& requested = columnRepaintRequested_[static_cast<size_t>(col)];
+    if (!requested) {
+        requested = 1;
+        viewport()->update(columnViewportPosition(col), 0, columnWidth(col), viewport()->height());
+    }
+}
+
+void TStringGrid::paintEvent(QPaintEvent* event) {
+    // A paint that covers less than the requested columns leaves the rest pending in the window
+    // system, so forgetting the requests here can only cost a request more.
+    std::fill(columnRepaintRequested_.begin(), columnRepaintRequested_.end(), 0);
+    QTableView::paintEvent(event);
 }
 
 }  // namespace vcl

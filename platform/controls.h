@@ -122,7 +122,8 @@ private:
 class GridModel;
 
 // A grid of texts: column 0 fixed (button face, not selectable), no header row, cells that can
-// be selected but not edited. The texts are held in one flat array, not in widgets.
+// be selected but not edited. The texts are held by column, not in widgets; a column has none
+// until its first write.
 class TStringGrid : public QTableView, public TControl {
 public:
     struct Settings {
@@ -148,9 +149,14 @@ public:
     // The cell holds exactly the new text and shows it when the grid is next painted.
     void SetCell(int col, int row, std::string_view text);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     bool ValidCell(int col, int row) const;
     std::unique_ptr<GridModel> model_;
+    // Per column: a repaint has been asked for since the last paint.
+    std::vector<char> columnRepaintRequested_;
 };
 
 }  // namespace vcl

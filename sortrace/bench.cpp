@@ -82,20 +82,29 @@ void WindowPart(benchmark::State& state, void (TForm1::*handler)(vcl::TObject*),
     Workbench.GenerateSeq();
     Workbench.BubbleSortSeq();
     Workbench.QuickSortSeq();
+    double writeSeconds = 0;
+    double paintSeconds = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
         workbenchCall();
         const double t1 = ThreadSeconds();
         const int paints = w.gridPaints;
         (w.form->*handler)(nullptr);
-        QApplication::processEvents();
         const double t2 = ThreadSeconds();
+        QApplication::processEvents();
+        const double t3 = ThreadSeconds();
         if (w.gridPaints == paints) {
             state.SkipWithError("the grid was not repainted");
             return;
         }
-        state.SetIterationTime(std::max(0.0, (t2 - t1) - (t1 - t0)));
+        const double writes = std::max(0.0, (t2 - t1) - (t1 - t0));
+        state.SetIterationTime(writes + (t3 - t2));
+        writeSeconds += writes;
+        paintSeconds += t3 - t2;
     }
+    // How the window's part splits between the handler's writes and the paint.
+    state.counters["writes_ms"] = benchmark::Counter(writeSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] = benchmark::Counter(paintSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 void GenerovaniWindowPart(benchmark::State& state) {

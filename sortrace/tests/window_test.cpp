@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -201,6 +202,34 @@ TEST_F(SortraceWindow, RaceOnTheFirstSequenceAndAfterASecondGeneration) {
     EXPECT_EQ(Column(2), sorted);
     EXPECT_EQ(Column(3), sorted);
     EXPECT_EQ(Fields(), fields);
+}
+
+// What the window system was last given of a widget: its part of the window's backing store, which
+// only the paints that the widget asked for have drawn on.
+QImage OnScreen(QWidget* widget) {
+    QPaintDevice* device = widget->window()->backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image) return {};
+    const QImage& store = *static_cast<QImage*>(device);
+    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    return store.copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+// The grid asks for one repaint of each column a handler writes, not one per cell; what reaches
+// the screen must still be exactly what a full paint of the grid shows.
+TEST_F(SortraceWindow, AfterEachHandlerTheGridOnScreenIsWhatAFullPaintShows) {
+    QWidget* cells = form->StringGrid1->viewport();
+    QApplication::processEvents();
+    for (vcl::TButton* button : {form->Button1, form->Button2, form->Button4, form->Button1}) {
+        SCOPED_TRACE(button->Caption());
+        const QImage before = OnScreen(cells);
+        ASSERT_FALSE(before.isNull());
+        testsupport::Click(button);
+        // The paint that the event loop does once the handler has returned.
+        QApplication::processEvents();
+        const QImage after = OnScreen(cells);
+        EXPECT_NE(after, before) << "the written column reaches the screen";
+        EXPECT_EQ(after, testsupport::Shown(cells));
+    }
 }
 
 TEST_F(SortraceWindow, SortsBeforeAnyGenerationShowZeros) {
