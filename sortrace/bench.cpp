@@ -1,5 +1,5 @@
-// Speed of the race's parts: generation, quicksort, and what the window adds to each handler (the
-// cell writes and the next repaint). The bubble method has its own benchmark (bench_bubble.cpp).
+// Speed of the race's parts: generation, quicksort, the bubble method beside two anchors, and
+// what the window adds to each handler (the cell writes and the next repaint).
 
 #include "shell/application.h"
 #include "sortrace/core.h"
@@ -12,10 +12,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 using namespace sortrace;
+
+// The textbook loop, built apart with vectorisation off.
+int32_t TextbookBubbleWithoutVectorisation(int32_t* a, int32_t n);
 
 namespace {
 
@@ -42,6 +47,100 @@ void QuickSortSeqOnFreshSequence(benchmark::State& state) {
 }
 BENCHMARK(QuickSortSeqOnFreshSequence)->Unit(benchmark::kMicrosecond);
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The bubble method of the workbench beside two anchors that make the same 9913 passes over the
+// first sequence and leave the same array: the textbook loop compiled with vectorisation off
+// (bench_textbook_bubble.cpp), and a branch-free form. Times are the thread's CPU time, so other
+// work on a shared machine counts less; the three take turns within each iteration and the ratio
+// to the faster anchor is taken per iteration.
+
+// The larger value of each pair moves on in a register and every step stores the smaller one:
+// no branch but the loop's own, at the cost of chaining every step on the one before.
+[[gnu::noinline]] int32_t BranchFreeBubble(int32_t* a, int32_t n) {
+    int32_t passes = 0;
+    bool swapped;
+    do {
+        swapped = false;
+        int32_t larger = a[1];
+        for (int32_t j = 1; j <= n - 1; ++j) {
+            const int32_t next = a[j + 1];
+            const bool exchange = next < larger;
+            a[j] = exchange ? next : larger;
+            larger = exchange ? larger : next;
+            swapped |= exchange;
+        }
+        a[n] = larger;
+        ++passes;
+    } while (swapped);
+    return passes;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+void BubbleMethodBesideAnchors(benchmark::State& state) {
+    auto wb = std::make_unique<SequenceWorkbench>();
+    rtl::RandSeed() = 0;
+    wb->GenerateSeq();
+    const Sequence first = wb->SourceSeq;
+    Sequence sorted = first;
+    std::sort(sorted.begin() + 1, sorted.end());
+    auto work = std::make_unique<Sequence>();
+
+    enum { Bubble, Textbook, BranchFree, Contenders };
+    std::vector<double> seconds[Contenders];
+    std::vector<double> ratios;
+    int32_t passes = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        double t[Contenders] = {};
+        for (int k = 0; k < Contenders; ++k) {
+            const int who = (turn + k) % Contenders;
+            const Sequence* result = work.get();
+            int32_t made = 0;
+            if (who == Bubble) {
+                wb->BubbleSeq = first;
+                const double t0 = ThreadSeconds();
+                wb->BubbleSortSeq();
+                t[who] = ThreadSeconds() - t0;
+                made = wb->BubblePasses();
+                result = &wb->BubbleSeq;
+            } else {
+                *work = first;
+                const double t0 = ThreadSeconds();
+                made = who == Textbook ? TextbookBubbleWithoutVectorisation(work->data(), SeqLength)
+                                       : BranchFreeBubble(work->data(), SeqLength);
+                t[who] = ThreadSeconds() - t0;
+                benchmark::DoNotOptimize(work->data());
+            }
+            if (made != 9913 || *result != sorted) {
+                state.SkipWithError("a contender made other passes or left another array");
+                return;
+            }
+            passes = made;
+        }
+        ++turn;
+        for (int k = 0; k < Contenders; ++k) seconds[k].push_back(t[k]);
+        ratios.push_back(t[Bubble] / std::min(t[Textbook], t[BranchFree]));
+        state.SetIterationTime(t[Bubble]);
+    }
+    const double comparisons = double(passes) * (SeqLength - 1);
+    state.counters["passes"] = passes;
+    state.counters["bubble_ns_per_cmp"] = Median(seconds[Bubble]) * 1e9 / comparisons;
+    state.counters["textbook_novec_ns_per_cmp"] = Median(seconds[Textbook]) * 1e9 / comparisons;
+    state.counters["branchfree_ns_per_cmp"] = Median(seconds[BranchFree]) * 1e9 / comparisons;
+    state.counters["ratio"] = Median(ratios);
+}
+BENCHMARK(BubbleMethodBesideAnchors)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
 // A shown window for the handler benchmarks, with a count of the grid's paints.
 struct ShownWindow : QObject {
     ShownWindow() {
@@ -66,12 +165,6 @@ struct ShownWindow : QObject {
     std::unique_ptr<TForm1> owner;
     int gridPaints = 0;
 };
-
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // The window's part of a handler: the handler and the paint that the event loop does after it
 // returns, less the workbench's own call, timed alone on the same kind of data just before. The

@@ -3,7 +3,7 @@
 // compiler fuses the two 4-byte moves of an exchange into 8-byte ones; that is the loop as the
 // processor runs it best when written the textbook way.
 
-#include "sortrace/bench_bubble.h"
+#include <cstdint>
 
 int32_t TextbookBubbleWithoutVectorisation(int32_t* a, int32_t n) {
     int32_t passes = 0;
