@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 #include <limits>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -198,7 +199,12 @@ TimeFormat ParseTimeFormat(std::string_view pattern, std::string_view am, std::s
                 // The separator is whatever stands between the hour and the next field.
                 size_t k = j + 1;
                 std::string sep;
-                while (k < p.size() && p[k] != '%') sep += p[k++];
+                for (; k < p.size(); ++k) {
+                    // "%%" is a percent sign of the text; any other "%" starts the next field.
+                    if (p[k] == '%' && (k + 1 >= p.size() || p[k + 1] != '%')) break;
+                    sep += p[k];
+                    if (p[k] == '%') ++k;
+                }
                 if (!sep.empty()) f.separator = sep;
             }
         } else if (c == 'p' || c == 'P') {
@@ -213,36 +219,97 @@ TimeFormat ParseTimeFormat(std::string_view pattern, std::string_view am, std::s
     return f;
 }
 
+TimeFormat ParseWindowsTimePicture(std::string_view picture, std::string_view am, std::string_view pm) {
+    // Turned into the strftime pattern the POSIX side reads, so both share one reading.
+    std::string pattern;
+    bool shortDesignator = false;
+    auto literal = [&pattern](char c) { pattern += c == '%' ? std::string("%%") : std::string(1, c); };
+    for (size_t i = 0; i < picture.size();) {
+        const char c = picture[i];
+        if (c == '\'') {
+            // Quoted text stands as it is; a doubled quote, inside or outside, is one quote.
+            if (i + 1 < picture.size() && picture[i + 1] == '\'') {
+                literal('\'');
+                i += 2;
+                continue;
+            }
+            for (++i; i < picture.size(); ++i) {
+                if (picture[i] != '\'') {
+                    literal(picture[i]);
+                } else if (i + 1 < picture.size() && picture[i + 1] == '\'') {
+                    literal('\'');
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+            continue;
+        }
+        size_t run = 1;
+        while (i + run < picture.size() && picture[i + run] == c) ++run;
+        const bool twice = run >= 2;
+        switch (c) {
+        case 'H':
+            pattern += twice ? "%H" : "%-H";
+            break;
+        case 'h':
+            pattern += twice ? "%I" : "%-I";
+            break;
+        case 'm':
+            pattern += "%M";
+            break;
+        case 's':
+            pattern += "%S";
+            break;
+        case 't':
+            pattern += "%p";
+            shortDesignator = !twice;
+            break;
+        default:
+            for (size_t k = 0; k < run; ++k) literal(c);
+        }
+        i += run;
+    }
+    if (!shortDesignator) return ParseTimeFormat(pattern, am, pm);
+    // The first character of each designator; a UTF-8 character spans its lead byte and the
+    // continuation bytes (10xxxxxx) after it.
+    auto firstCharacter = [](std::string_view s) {
+        size_t n = s.empty() ? 0 : 1;
+        while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+        return s.substr(0, n);
+    };
+    return ParseTimeFormat(pattern, firstCharacter(am), firstCharacter(pm));
+}
+
+#if defined(_WIN32)
+namespace {
+
+// A locale setting as UTF-8. The ANSI calls would hand it over in the system's code page (1253
+// for Greek, 936 for Chinese), which a UTF-8 program would show as the wrong letters.
+std::string LocaleText(const wchar_t* localeName, LCTYPE type) {
+    wchar_t wide[128] = {};
+    const int units = GetLocaleInfoEx(localeName, type, wide, static_cast<int>(std::size(wide)));
+    if (units <= 1) return {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, units - 1, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, units - 1, text.data(), bytes, nullptr, nullptr);
+    return text;
+}
+
+}  // namespace
+
+TimeFormat WindowsLocaleTimeFormat(const wchar_t* localeName) {
+    // A null name is LOCALE_NAME_USER_DEFAULT: the user's settings, with their own changes.
+    return ParseWindowsTimePicture(LocaleText(localeName, LOCALE_STIMEFORMAT), LocaleText(localeName, LOCALE_S1159),
+                                   LocaleText(localeName, LOCALE_S2359));
+}
+#endif
+
 const TimeFormat& SystemTimeFormat() {
     static const TimeFormat format = [] {
 #if defined(_WIN32)
-        // Windows keeps the long time format as a picture such as "H:mm:ss" or "h:mm:ss tt".
-        char pic[80] = {};
-        char am[32] = {};
-        char pm[32] = {};
-        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, pic, sizeof pic);
-        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_S1159, am, sizeof am);
-        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_S2359, pm, sizeof pm);
-        std::string s(pic), conv;
-        for (size_t i = 0; i < s.size(); ++i) {
-            char c = s[i];
-            bool twice = i + 1 < s.size() && s[i + 1] == c;
-            if (c == 'H') {
-                conv += twice ? "%H" : "%k";
-                i += twice;
-            } else if (c == 'h') {
-                conv += twice ? "%I" : "%l";
-                i += twice;
-            } else if (c == 'm' || c == 's') {
-                conv += c == 'm' ? "%M" : "%S";
-                i += twice;
-            } else if (c == 't') {
-                conv += "%p";
-                i += twice;
-            } else
-                conv += c;
-        }
-        return ParseTimeFormat(conv, am, pm);
+        return WindowsLocaleTimeFormat(nullptr);
 #elif defined(__unix__) || defined(__APPLE__)
         // Read LC_TIME of the user's environment without changing the process's own locale.
         locale_t loc = newlocale(LC_TIME_MASK, "", locale_t{});

@@ -123,6 +123,18 @@ const TimeFormat& SystemTimeFormat();
 // The format the C and POSIX locales give, and the one a test can name: 24 hours, leading zero.
 TimeFormat ParseTimeFormat(std::string_view strftimePattern, std::string_view am, std::string_view pm);
 
+// The format a Windows time picture gives ("HH:mm:ss", "h:mm:ss tt", "HH 'h' mm"): H and HH a
+// 24-hour, h and hh a 12-hour clock, the doubled letter with a leading zero; m, mm, s and ss the
+// minutes and seconds, always shown with two digits; tt the whole designator, t its first
+// character; text in single quotes literal, two quotes one quote. am and pm are UTF-8.
+TimeFormat ParseWindowsTimePicture(std::string_view picture, std::string_view am, std::string_view pm);
+
+#if defined(_WIN32)
+// The long time format of a Windows locale by name ("el-GR"), read with the wide-character calls
+// and turned into UTF-8; nullptr names the user's own.
+TimeFormat WindowsLocaleTimeFormat(const wchar_t* localeName);
+#endif
+
 // A fraction of a day as a clock reading: rounded to whole milliseconds, a negative value taken
 // by its magnitude, hours, minutes and seconds shown, milliseconds dropped.
 std::string TimeToStr(double dayFraction, const TimeFormat& format);

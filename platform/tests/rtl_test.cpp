@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace rtl;
 
@@ -202,9 +208,83 @@ TEST(TimeToStr, FollowsTheLocaleLongTimeFormat) {
     EXPECT_EQ(ParseTimeFormat("%T", "", "").leadingZeroHour, true);
 }
 
+TEST(TimeToStr, ReadsEveryWindowsTimePicture) {
+    struct Case {
+        const char* picture;
+        const char* am;
+        const char* pm;
+        const char* afternoon;  // 13:05:09
+        const char* night;      // 00:03:20
+    };
+    const Case cases[] = {
+        {"HH:mm:ss", "", "", "13:05:09", "00:03:20"},
+        {"H:mm:ss", "dop.", "odp.", "13:05:09", "0:03:20"},
+        {"h:mm:ss tt", "AM", "PM", "1:05:09 PM", "12:03:20 AM"},
+        {"hh:mm:ss tt", "AM", "PM", "01:05:09 PM", "12:03:20 AM"},
+        {"tt h:mm:ss", "오전", "오후", "오후 1:05:09", "오전 12:03:20"},
+        {"h:mm:ss tt", "π.μ.", "μ.μ.", "1:05:09 μ.μ.", "12:03:20 π.μ."},
+        // One t is the designator's first character, a whole UTF-8 character.
+        {"h:mm:ss t", "AM", "PM", "1:05:09 P", "12:03:20 A"},
+        {"t h:mm:ss", "午前", "午後", "午 1:05:09", "午 12:03:20"},
+        // Minutes and seconds always show two digits.
+        {"H:m:s", "", "", "13:05:09", "0:03:20"},
+        // Quoted letters are text, not fields; two quotes are one.
+        {"H'h'mm'h'ss", "", "", "13h05h09", "0h03h20"},
+        {"HH''mm''ss", "", "", "13'05'09", "00'03'20"},
+        {"H' 'mm' 'ss", "", "", "13 05 09", "0 03 20"},
+        {"HH'%'mm'%'ss", "", "", "13%05%09", "00%03%20"},
+        {"HH.mm.ss", "", "", "13.05.09", "00.03.20"},
+    };
+    for (const Case& c : cases) {
+        const TimeFormat f = ParseWindowsTimePicture(c.picture, c.am, c.pm);
+        EXPECT_EQ(TimeToStr(EncodeTime(13, 5, 9, 0), f), c.afternoon) << c.picture;
+        EXPECT_EQ(TimeToStr(EncodeTime(0, 3, 20, 0), f), c.night) << c.picture;
+    }
+}
+
 TEST(Time, ReadsTheTimeOfDayAsAFractionOfADay) {
     const double t = Time();
     EXPECT_GE(t, 0.0);
     EXPECT_LT(t, 1.0);
     EXPECT_EQ(EncodeTime(12, 0, 0, 0), 0.5);
 }
+
+#if defined(_WIN32)
+// The locale's own settings, read through the system: a 24-hour clock, a 12-hour clock with an
+// ASCII designator and one whose designator is Greek (outside the ANSI code page of most users).
+struct LocaleCase {
+    const wchar_t* name;
+    const char* unixName;
+    const char* afternoon;  // 13:05:09
+    const char* night;      // 00:03:20
+};
+constexpr LocaleCase kLocales[] = {
+    {L"de-DE", "de_DE", "13:05:09", "00:03:20"},
+    {L"en-US", "en_US", "1:05:09 PM", "12:03:20 AM"},
+    {L"el-GR", "el_GR", "1:05:09 μ.μ.", "12:03:20 π.μ."},
+};
+
+TEST(WindowsTimeFormat, ReadsTheLocaleInUtf8) {
+    for (const LocaleCase& c : kLocales) {
+        const TimeFormat f = WindowsLocaleTimeFormat(c.name);
+        EXPECT_EQ(TimeToStr(EncodeTime(13, 5, 9, 0), f), c.afternoon) << c.unixName;
+        EXPECT_EQ(TimeToStr(EncodeTime(0, 3, 20, 0), f), c.night) << c.unixName;
+    }
+}
+
+// Wine takes the user's locale from LC_ALL; `make test-windows` runs this with LC_ALL=el_GR.UTF-8.
+TEST(WindowsTimeFormat, TheUserLocaleIsTheOneTheEnvironmentNames) {
+    const char* unixLocale = std::getenv("LC_ALL");
+    if (!unixLocale || std::string_view(unixLocale).substr(0, 2) == "C.") GTEST_SKIP() << "no LC_ALL to check";
+    const std::string_view wanted = std::string_view(unixLocale).substr(0, 5);
+    const LocaleCase* match = nullptr;
+    for (const LocaleCase& c : kLocales)
+        if (wanted == c.unixName) match = &c;
+    ASSERT_NE(match, nullptr) << "LC_ALL names a locale this test has no row for: " << unixLocale;
+
+    wchar_t user[LOCALE_NAME_MAX_LENGTH] = {};
+    ASSERT_GT(GetUserDefaultLocaleName(user, LOCALE_NAME_MAX_LENGTH), 0);
+    EXPECT_EQ(std::wstring(user), match->name) << "the user's locale did not follow LC_ALL";
+    EXPECT_EQ(TimeToStr(EncodeTime(13, 5, 9, 0), SystemTimeFormat()), match->afternoon);
+}
+#endif
