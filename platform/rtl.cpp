@@ -36,10 +36,24 @@ int32_t ToInt32(double x) {
     return static_cast<int32_t>(x);
 }
 
+// Whether a product or quotient of finite, non-zero values overflows, told from the fraction
+// (the product or quotient of the frexp fractions, between 0.25 and 2) and the sum or difference
+// of their exponents. Scaling by a power of two is exact, so the rounding is that of the fraction,
+// and the result passes the largest double (just under 2^1024) exactly when its exponent does.
+// Deciding first means the operation never overflows: a library or driver in the process may have
+// unmasked the processor's traps (the old Windows run-times did so on purpose), and a trap would
+// stop the program where these routines are meant to raise their exceptions.
+bool Overflows(double fraction, int exponent) {
+    int e = 0;
+    std::frexp(fraction, &e);
+    return exponent + e > std::numeric_limits<double>::max_exponent;
+}
+
 }  // namespace
 
 int32_t Round(double x) {
-    if (std::isnan(x)) throw EInvalidOp();
+    // Infinity is refused here: the steps below would subtract it from itself.
+    if (!std::isfinite(x)) throw EInvalidOp();
     // Halves to even, whatever rounding mode the caller left the processor in.
     double r = std::floor(x);
     double diff = x - r;
@@ -58,17 +72,28 @@ double Divide(double a, double b) {
         if (a == 0.0) throw EInvalidOp();
         throw EZeroDivide();
     }
-    double q = a / b;
-    if (std::isinf(q) && !std::isinf(a)) throw EOverflow();
-    return q;
+    if (std::isinf(a) && std::isinf(b)) throw EInvalidOp();
+    if (std::isfinite(a) && std::isfinite(b) && a != 0.0) {
+        int ea = 0;
+        int eb = 0;
+        const double fa = std::frexp(a, &ea);
+        const double fb = std::frexp(b, &eb);
+        if (Overflows(fa / fb, ea - eb)) throw EOverflow();
+    }
+    return a / b;
 }
 
 double Multiply(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) throw EInvalidOp();
-    double p = a * b;
-    if (std::isnan(p)) throw EInvalidOp();
-    if (std::isinf(p) && !std::isinf(a) && !std::isinf(b)) throw EOverflow();
-    return p;
+    if ((std::isinf(a) && b == 0.0) || (std::isinf(b) && a == 0.0)) throw EInvalidOp();
+    if (std::isfinite(a) && std::isfinite(b) && a != 0.0 && b != 0.0) {
+        int ea = 0;
+        int eb = 0;
+        const double fa = std::frexp(a, &ea);
+        const double fb = std::frexp(b, &eb);
+        if (Overflows(fa * fb, ea + eb)) throw EOverflow();
+    }
+    return a * b;
 }
 
 // ---- Integer text -----------------------------------------------------------------------------
@@ -143,17 +168,21 @@ double EncodeTime(int hours, int minutes, int seconds, int milliseconds) {
 }
 
 double Time() {
+#if defined(_WIN32)
+    // The system's own time zone. The C library's localtime would read the zone from TZ in a
+    // syntax of its own and take a name such as "Europe/Prague", set by a POSIX shell, for Greenwich.
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    return EncodeTime(local.wHour, local.wMinute, local.wSecond, local.wMilliseconds);
+#else
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
     std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &t);
-#else
     localtime_r(&t, &local);
-#endif
     const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     return EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, ms);
+#endif
 }
 
 TimeFormat ParseTimeFormat(std::string_view pattern, std::string_view am, std::string_view pm) {

@@ -2,12 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #if defined(_WIN32)
+#include <float.h>
 #include <windows.h>
 #endif
 
@@ -77,6 +87,132 @@ TEST(Divide, RaisesInsteadOfNaNOrInfinity) {
     EXPECT_EQ(EZeroDivide().Message(), "Floating point division by zero");
     EXPECT_EQ(EOverflow().Message(), "Floating point overflow");
     EXPECT_THROW(Multiply(1e308, 10.0), EOverflow);
+}
+
+// Unmasks the processor's traps for invalid operations, division by zero and overflow for as long
+// as it lives, as a library or a driver loaded into the process may do for the whole process.
+class TrapsUnmasked {
+public:
+    TrapsUnmasked() {
+        std::feclearexcept(FE_ALL_EXCEPT);
+#if defined(_WIN32)
+        _controlfp_s(&saved_, 0, 0);
+        unsigned int ignored = 0;
+        _controlfp_s(&ignored, saved_ & ~(_EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW), _MCW_EM);
+#elif defined(__GLIBC__)
+        saved_ = feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+#endif
+    }
+    ~TrapsUnmasked() {
+        std::feclearexcept(FE_ALL_EXCEPT);
+#if defined(_WIN32)
+        unsigned int ignored = 0;
+        _controlfp_s(&ignored, saved_, _MCW_EM);
+#elif defined(__GLIBC__)
+        fedisableexcept(FE_ALL_EXCEPT);
+        feenableexcept(static_cast<int>(saved_));
+#endif
+    }
+    TrapsUnmasked(const TrapsUnmasked&) = delete;
+    TrapsUnmasked& operator=(const TrapsUnmasked&) = delete;
+
+private:
+    unsigned int saved_ = 0;
+};
+
+TEST(RealArithmetic, RaisesTheSameExceptionsWhenTheProcessorTraps) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<double()> op;
+        double value;        // where it raises nothing
+        const char* raises;  // the message of the exception it raises, or nullptr
+    };
+    const char* invalid = "Invalid floating point operation";
+    const Case cases[] = {
+        {"Round(2.5)", [] { return Round(2.5); }, 2.0, nullptr},
+        {"Round(inf)", [&] { return Round(inf); }, 0, invalid},
+        {"Round(-inf)", [&] { return Round(-inf); }, 0, invalid},
+        {"Round(NaN)", [&] { return Round(nan); }, 0, invalid},
+        {"Round(3e9)", [] { return Round(3e9); }, 0, invalid},
+        {"Trunc(-2.7)", [] { return Trunc(-2.7); }, -2.0, nullptr},
+        {"Trunc(inf)", [&] { return Trunc(inf); }, 0, invalid},
+        {"Trunc(NaN)", [&] { return Trunc(nan); }, 0, invalid},
+        {"Trunc(-3e9)", [] { return Trunc(-3e9); }, 0, invalid},
+        {"Divide(72, 6)", [] { return Divide(72.0, 6.0); }, 12.0, nullptr},
+        {"Divide(0, 0)", [] { return Divide(0.0, 0.0); }, 0, invalid},
+        {"Divide(1, 0)", [] { return Divide(1.0, 0.0); }, 0, "Floating point division by zero"},
+        {"Divide(1e308, 1e-308)", [] { return Divide(1e308, 1e-308); }, 0, "Floating point overflow"},
+        {"Divide(inf, inf)", [&] { return Divide(inf, inf); }, 0, invalid},
+        {"Multiply(3, 4)", [] { return Multiply(3.0, 4.0); }, 12.0, nullptr},
+        {"Multiply(1e308, 10)", [] { return Multiply(1e308, 10.0); }, 0, "Floating point overflow"},
+        {"Multiply(0, inf)", [&] { return Multiply(0.0, inf); }, 0, invalid},
+    };
+    for (const bool traps : {false, true}) {
+        for (const Case& c : cases) {
+            std::string outcome;
+            {
+                std::optional<TrapsUnmasked> unmasked;
+                if (traps) unmasked.emplace();
+                try {
+                    const double v = c.op();
+                    outcome = v == c.value ? "" : "gave " + std::to_string(v);
+                } catch (const Exception& e) {
+                    outcome = e.Message();
+                }
+            }
+            EXPECT_EQ(outcome, c.raises ? c.raises : "") << c.what << (traps ? " with traps unmasked" : "");
+        }
+    }
+}
+
+// Divide and Multiply tell an overflow before they compute; the processor, with its traps masked,
+// is the reference: near the largest double, across subnormals, and over random bit patterns.
+TEST(RealArithmetic, OverflowIsToldExactlyWhereTheProcessorOverflows) {
+    const double big = std::numeric_limits<double>::max();
+    std::vector<std::pair<double, double>> pairs;
+    double a = big;
+    for (int i = 0; i < 40; ++i, a = std::nextafter(a, 0.0)) {
+        double b = 1.0;
+        for (int j = 0; j < 40; ++j, b = std::nextafter(b, 2.0)) pairs.emplace_back(a, b);
+        b = 1.0;
+        for (int j = 0; j < 40; ++j, b = std::nextafter(b, 0.0)) pairs.emplace_back(a, b);
+    }
+    for (double tiny : {std::numeric_limits<double>::denorm_min(), 1e-310, 1e-300}) {
+        for (double x : {1.0, 1e-10, 1e-300, 1e8, 1.5e16}) pairs.emplace_back(x, tiny);
+    }
+    std::mt19937_64 bits(20261215);
+    for (int i = 0; i < 20000; ++i) {
+        auto finite = [&bits] {
+            double d;
+            do d = std::bit_cast<double>(bits());
+            while (!std::isfinite(d) || d == 0.0);
+            return d;
+        };
+        pairs.emplace_back(finite(), finite());
+    }
+    int overflows = 0;
+    for (const auto& [x, y] : pairs) {
+        for (const double b : {y, -y}) {
+            volatile double hardQuotient = x / b;
+            volatile double hardProduct = x * b;
+            const bool quotientOverflows = std::isinf(hardQuotient);
+            const bool productOverflows = std::isinf(hardProduct);
+            overflows += quotientOverflows + productOverflows;
+            if (quotientOverflows) {
+                EXPECT_THROW(Divide(x, b), EOverflow) << x << " / " << b;
+            } else {
+                EXPECT_EQ(Divide(x, b), hardQuotient) << x << " / " << b;
+            }
+            if (productOverflows) {
+                EXPECT_THROW(Multiply(x, b), EOverflow) << x << " * " << b;
+            } else {
+                EXPECT_EQ(Multiply(x, b), hardProduct) << x << " * " << b;
+            }
+        }
+    }
+    EXPECT_GT(overflows, 1000) << "the cases reach the boundary from both sides";
 }
 
 TEST(Wrap, SignedArithmeticWrapsModulo2To32) {
@@ -247,6 +383,24 @@ TEST(Time, ReadsTheTimeOfDayAsAFractionOfADay) {
     EXPECT_GE(t, 0.0);
     EXPECT_LT(t, 1.0);
     EXPECT_EQ(EncodeTime(12, 0, 0, 0), 0.5);
+}
+
+// `make test-windows` runs this in a zone of 5 hours 45 minutes (TZ=Asia/Kathmandu), which the C
+// library of Windows cannot read from TZ: its own local time would be that of Greenwich.
+TEST(Time, IsTheLocalTimeOfTheSystemsTimeZone) {
+#if defined(_WIN32)
+    SYSTEMTIME utc{}, local{};
+    GetSystemTime(&utc);
+    ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local));
+    const double expected = EncodeTime(local.wHour, local.wMinute, local.wSecond, local.wMilliseconds);
+#else
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const double expected = EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0);
+#endif
+    const double apart = std::fabs(Time() - expected);
+    EXPECT_LT(std::min(apart, 1.0 - apart) * 86400.0, 2.0) << "seconds between Time() and the system's local time";
 }
 
 #if defined(_WIN32)
