@@ -8,10 +8,11 @@ JOBS ?= $(shell nproc)
 
 FUZZ_RUNS ?= 10000000
 FUZZ_BUILD := build-fuzz
+WINDOWS_BUILD := build-windows
 
 PREFIX ?= /usr/local
 
-.PHONY: lint install package package-check run test test-plain test-asan test-fuzz fuzz bench deps build screenshots clean
+.PHONY: lint install package package-check run test test-plain test-asan test-fuzz test-windows fuzz bench deps build screenshots clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -50,6 +51,17 @@ fuzz: deps
 test-fuzz:
 	$(MAKE) fuzz FUZZ_RUNS=300000
 
+# The layers without Qt (run-time routines, canvas without text, the six cores) cross-built for
+# Windows with MinGW-w64, and their tests run under Wine.
+test-windows:
+	@./scripts/setup-deps.sh windows
+	@start=$$(date +%s); \
+	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DWITH_QT=OFF \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null && \
+	  cmake --build $(WINDOWS_BUILD) -j $(JOBS) && \
+	  echo "windows: built in $$(( $$(date +%s) - start )) s" && \
+	  ./scripts/test-windows.sh $(WINDOWS_BUILD)
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -86,4 +98,4 @@ package-check: package
 	  dpkg-deb -f $$deb Depends | grep -q libqt6widgets6 && echo "package: $$deb"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -17,9 +17,6 @@ unset DISPLAY WAYLAND_DISPLAY
 wine=(env LC_ALL=el_GR.UTF-8 TZ=Asia/Kathmandu /usr/lib/wine/wine64)
 wineserver=/usr/lib/wine/wineserver64
 
-# One server for the whole run, so each program starts in about a second instead of several.
-"$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null' EXIT
 # The first run makes the prefix. Wine's own services start with the first program of a run and
 # live as long as the server, keeping open the output they were started with: a file, as a pipe
 # would never close.
@@ -28,6 +25,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "${wine[@]}" wineboot --init > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
   echo "windows: Wine prefix made in $((SECONDS - start)) s"
 fi
+# One server and one set of services for the whole run: each program then starts in about a
+# second, not in ten.
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null' EXIT
 
 mapfile -t programs < <(find "$build" -name '*_test.exe' | sort)
 [ ${#programs[@]} -gt 0 ] || { echo "windows: no test programs in $build"; exit 1; }

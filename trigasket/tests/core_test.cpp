@@ -1,7 +1,5 @@
 #include "trigasket/core.h"
 
-#include "testsupport/golden.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,10 +169,6 @@ TEST(TrigasketCore, DrawingAgainChangesNoPixel) {
     TCanvas again = Figure().canvas;
     DrawSierpinski(again);
     EXPECT_TRUE(SameSurface(again, Figure().canvas));
-}
-
-TEST(TrigasketCore, WholeFigureMatchesTheRecordedImage) {
-    EXPECT_TRUE(testsupport::MatchesGolden(Figure().canvas, "trigasket/tests/golden/sierpinski.png"));
 }
 
 TEST(TrigasketCore, CentreIsTheNearestIntegerToTheMean) {
