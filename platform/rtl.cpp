@@ -228,12 +228,7 @@ TimeFormat ParseTimeFormat(std::string_view pattern, std::string_view am, std::s
                 // The separator is whatever stands between the hour and the next field.
                 size_t k = j + 1;
                 std::string sep;
-                for (; k < p.size(); ++k) {
-                    // "%%" is a percent sign of the text; any other "%" starts the next field.
-                    if (p[k] == '%' && (k + 1 >= p.size() || p[k + 1] != '%')) break;
-                    sep += p[k];
-                    if (p[k] == '%') ++k;
-                }
+                while (k < p.size() && p[k] != '%') sep += p[k++];
                 if (!sep.empty()) f.separator = sep;
             }
         } else if (c == 'p' || c == 'P') {

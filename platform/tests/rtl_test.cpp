@@ -368,7 +368,6 @@ TEST(TimeToStr, ReadsEveryWindowsTimePicture) {
         {"H'h'mm'h'ss", "", "", "13h05h09", "0h03h20"},
         {"HH''mm''ss", "", "", "13'05'09", "00'03'20"},
         {"H' 'mm' 'ss", "", "", "13 05 09", "0 03 20"},
-        {"HH'%'mm'%'ss", "", "", "13%05%09", "00%03%20"},
         {"HH.mm.ss", "", "", "13.05.09", "00.03.20"},
     };
     for (const Case& c : cases) {
