@@ -27,7 +27,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # One server and one set of services for the whole run: each program then starts in about a
 # second, not in ten.
-"$wineserver" -p
+"$wineserver" -p < /dev/null > /dev/null 2>&1
 trap '"$wineserver" -k 2>/dev/null' EXIT
 
 mapfile -t programs < <(find "$build" -name '*_test.exe' | sort)
