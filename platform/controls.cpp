@@ -112,9 +112,16 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     if (buttons & Qt::LeftButton) shift |= ssLeft;
     if (buttons & Qt::RightButton) shift |= ssRight;
     if (buttons & Qt::MiddleButton) shift |= ssMiddle;
-    // Positions in the image's own pixels; while a button is held after a press here, presses
-    // outside still arrive, with positions outside the surface.
+    // Positions in the image's own pixels. Qt sends every press to the image while any button
+    // is held after a first press here; a press outside counts only while the left button is
+    // held since a press on the image, and then its position lies outside the surface.
     const QPoint p = event->position().toPoint();
+    const bool onImage = rect().contains(p);
+    if (button == mbLeft) leftPressedHere_ = onImage;
+    if (!onImage && !(leftPressedHere_ && (buttons & Qt::LeftButton))) {
+        event->ignore();
+        return;
+    }
     if (OnMouseDown) OnMouseDown(this, button, shift, p.x(), p.y());
 }
 

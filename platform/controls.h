@@ -117,6 +117,8 @@ protected:
 
 private:
     std::unique_ptr<TCanvas> canvas_;
+    // Whether the left button's latest press was on the image.
+    bool leftPressedHere_ = false;
 };
 
 class GridModel;

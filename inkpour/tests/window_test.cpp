@@ -360,6 +360,75 @@ TEST_F(InkpourWindow, ARightPressOutsideWhileTheLeftButtonIsHeldPaintsNothingAnd
     }
 }
 
+TEST_F(InkpourWindow, OnlyALeftButtonHeldSinceAPressOnTheImageBringsPressesFromOutside) {
+    // Through the window system's path, where the first press on the image sends every later
+    // press there while any button is held; only the left button pressed on the image may.
+    struct Step {
+        bool down;
+        Qt::MouseButton button;
+        Point at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int pointCount;  // each case starts with one polyline point at (10, 10)
+        bool unchanged;  // the surface as before the steps
+    };
+    const Point in{100, 100};
+    const Point out{-40, 120};  // on the window, left of the image
+    const Case cases[] = {
+        {"middle held on the image, left pressed outside",
+         {{true, Qt::MiddleButton, in}, {true, Qt::LeftButton, out}},
+         1,
+         true},
+        {"middle held on the image, right pressed outside",
+         {{true, Qt::MiddleButton, in}, {true, Qt::RightButton, out}},
+         1,
+         true},
+        {"right held on the image (a fill), left pressed outside",
+         {{true, Qt::RightButton, in}, {true, Qt::LeftButton, out}},
+         0,
+         false},
+        {"middle held, left pressed outside, then right pressed outside",
+         {{true, Qt::MiddleButton, in}, {true, Qt::LeftButton, out}, {true, Qt::RightButton, out}},
+         1,
+         true},
+        {"middle held, left pressed on the image and released, then right pressed outside",
+         {{true, Qt::MiddleButton, in},
+          {true, Qt::LeftButton, {30, 10}},
+          {false, Qt::LeftButton, {30, 10}},
+          {true, Qt::RightButton, out}},
+         2,
+         false},
+        {"middle held, left pressed and held on the image, then right pressed outside",
+         {{true, Qt::MiddleButton, in}, {true, Qt::LeftButton, {30, 10}}, {true, Qt::RightButton, out}},
+         0,
+         false},
+    };
+    QWindow* native = form->windowHandle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::Click(form->Button1);
+        Press(Qt::LeftButton, 10, 10);
+        const TCanvas before = CopyOf(Surface());
+        Qt::MouseButtons held;
+        for (const Step& s : c.steps) {
+            if (s.down) {
+                QTest::mousePress(native, s.button, {}, InWindow(s.at.x, s.at.y));
+                held |= s.button;
+            } else {
+                QTest::mouseRelease(native, s.button, {}, InWindow(s.at.x, s.at.y));
+                held &= ~s.button;
+            }
+        }
+        for (const Qt::MouseButton b : {Qt::RightButton, Qt::LeftButton, Qt::MiddleButton}) {
+            if (held & b) QTest::mouseRelease(native, b, {}, InWindow(out.x, out.y));
+        }
+        EXPECT_EQ(PointCount, c.pointCount);
+        if (c.unchanged) EXPECT_TRUE(SameSurface(Surface(), before));
+    }
+}
+
 TEST_F(InkpourWindow, AScaledWindowBeyondAThousandPixelsKeepsAMapCellForEveryPixel) {
     window.reset();
     Open({96, 30});
