@@ -63,6 +63,8 @@ struct TFont {
     std::string Name = "MS Sans Serif";
     int Size = 8;  // points
     TColor Color = clWindowText;
+    // The screen's resolution, by which points become pixels, as for the window's own text.
+    int PixelsPerInch = 96;
 };
 
 class TCanvas {

@@ -15,7 +15,10 @@ namespace vcl {
 
 namespace {
 
-QFont SurfaceFont(const TFont& font) { return PlatformFont(font.Name, -((font.Size * 96 + 36) / 72)); }
+// The points at 96 pixels per inch, then scaled to the screen's resolution as the window's font is.
+QFont SurfaceFont(const TFont& font) {
+    return PlatformFont(font.Name, -((font.Size * 96 + 36) / 72), font.PixelsPerInch);
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vcl {
@@ -73,6 +74,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 TCanvas& TImage::Canvas() {
     if (!canvas_) {
         canvas_ = std::make_unique<TCanvas>(width(), height());
+        canvas_->Font.PixelsPerInch = PixelsPerInch;
         canvas_->SetOnChange([this] { update(); });
         update();
     }
@@ -115,7 +117,10 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     // Positions in the image's own pixels. Qt sends every press to the image while any button
     // is held after a first press here; a press outside counts only while the left button is
     // held since a press on the image, and then its position lies outside the surface.
-    const QPoint p = event->position().toPoint();
+    // On a scaled screen a position falls between the image's pixels; it belongs to the pixel
+    // whose square contains it, so it is cut down, never rounded.
+    const QPointF at = event->position();
+    const QPoint p(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
     const bool onImage = rect().contains(p);
     if (button == mbLeft) leftPressedHere_ = onImage;
     if (!onImage && !(leftPressedHere_ && (buttons & Qt::LeftButton))) {

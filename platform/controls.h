@@ -106,6 +106,9 @@ public:
 
     TCanvas& Canvas();
     bool HasCanvas() const { return canvas_ != nullptr; }
+    // The screen's pixels per inch, which the surface's font takes when the surface is made; the
+    // window sets it to the value its own font follows.
+    int PixelsPerInch = 96;
     // Draws the whole current surface on screen before it returns.
     void Repaint();
 

@@ -62,6 +62,7 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
         metrics.pixelsPerInch = screen ? qRound(screen->logicalDotsPerInch()) : 96;
         if (metrics.pixelsPerInch <= 0) metrics.pixelsPerInch = 96;
     }
+    pixelsPerInch_ = metrics.pixelsPerInch;
     const QFont font = PlatformFont(std::string(window.other.fontName), window.other.fontHeight,
                                     metrics.pixelsPerInch * 96 / window.other.pixelsPerInch);
     setFont(font);
@@ -140,9 +141,13 @@ TControl* TForm::CreateControl(const Row& row, const QFont& font) {
     case Kind::TLabel:
         control = new TLabel(content_);
         break;
-    case Kind::TImage:
-        control = new TImage(content_);
+    case Kind::TImage: {
+        auto* image = new TImage(content_);
+        // Text on the surface follows the same screen resolution as the window's text.
+        image->PixelsPerInch = pixelsPerInch_;
+        control = image;
         break;
+    }
     case Kind::TStringGrid: {
         auto* g = new TStringGrid(content_);
         if (row.other.grid) {

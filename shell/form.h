@@ -96,6 +96,7 @@ private:
     std::vector<vcl::TControl*> controls_;
     std::vector<FieldSlot> fields_;
     std::map<std::string, Handler, std::less<>> handlers_;
+    int pixelsPerInch_ = 96;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     bool framed_ = false;

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -425,7 +427,9 @@ TEST_F(InkpourWindow, OnlyALeftButtonHeldSinceAPressOnTheImageBringsPressesFromO
             if (held & b) QTest::mouseRelease(native, b, {}, InWindow(out.x, out.y));
         }
         EXPECT_EQ(PointCount, c.pointCount);
-        if (c.unchanged) EXPECT_TRUE(SameSurface(Surface(), before));
+        if (c.unchanged) {
+            EXPECT_TRUE(SameSurface(Surface(), before));
+        }
     }
 }
 
@@ -442,6 +446,52 @@ TEST_F(InkpourWindow, AScaledWindowBeyondAThousandPixelsKeepsAMapCellForEveryPix
     EXPECT_EQ(CountColor(Surface(), kGrey), width * height - 1) << "all but the text's one visible pixel";
     EXPECT_EQ(FillMap.Cell(width, height), kFree);
     EXPECT_EQ(FillMap.Cell(0, 0), kFilled);
+}
+
+TEST_F(InkpourWindow, APressBetweenDevicePixelsLandsOnThePixelThatContainsIt) {
+    // On a scaled screen a press falls between the image's own pixels: at scale 2 on halves, at
+    // 1.5 on thirds. It belongs to the pixel whose square holds it, never to the one beyond.
+    struct Case {
+        QPointF at;
+        Point pixel;
+    };
+    const Case cases[] = {
+        {{40.5, 30.5}, {40, 30}},     {{40.0, 30.5}, {40, 30}},       {{40.5, 30.0}, {40, 30}},
+        {{41.0, 31.0}, {41, 31}},     {{40.6667, 30.3333}, {40, 30}}, {{40.3333, 30.6667}, {40, 30}},
+        {{464.5, 360.5}, {464, 360}}, {{0.5, 0.5}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.at.x() << ", " << c.at.y() << ")");
+        testsupport::Click(form->Button1);
+        QMouseEvent press(QEvent::MouseButtonPress, c.at, form->Image1->mapTo(form, c.at),
+                          form->Image1->mapToGlobal(c.at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Image1, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, c.at, form->Image1->mapTo(form, c.at),
+                            form->Image1->mapToGlobal(c.at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Image1, &release);
+        EXPECT_EQ(PointCount, 1);
+        EXPECT_EQ(CountColor(Surface(), clBlack), 1);
+        EXPECT_EQ(Surface().Pixel(c.pixel.x, c.pixel.y), clBlack);
+    }
+}
+
+TEST_F(InkpourWindow, TheCountTextFollowsTheWindowsFontOnAFinerScreen) {
+    // At 192 pixels per inch the window's font doubles and the controls grow with it; the text
+    // on the surface must grow the same, not stay at the size of a 96-dpi screen.
+    window.reset();
+    Open({192, 0});
+    const int textHeight = QFontMetrics(form->Button1->font()).height();
+    ASSERT_GE(textHeight, 24);
+    Press(Qt::RightButton, 5, 5);
+    ASSERT_EQ(Surface().Pixel(4, 4), kGrey);
+    int boxHeight = 0;
+    while (Surface().Pixel(5, 5 + boxHeight) != kGrey) ++boxHeight;
+    int boxWidth = 0;
+    while (Surface().Pixel(5 + boxWidth, 5) != kGrey) ++boxWidth;
+    EXPECT_EQ(boxHeight, textHeight);
+    EXPECT_EQ(boxWidth, QFontMetrics(form->Button1->font())
+                            .horizontalAdvance(QString::number(form->Image1->Width() * form->Image1->Height() -
+                                                               boxWidth * boxHeight)));
 }
 
 TEST_F(InkpourWindow, ADiamondOutlineFilledMatchesItsRecordedPicture) {
