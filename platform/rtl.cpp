@@ -1,5 +1,6 @@
 #include "platform/rtl.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -186,60 +187,121 @@ double Time() {
 }
 
 TimeFormat ParseTimeFormat(std::string_view pattern, std::string_view am, std::string_view pm) {
-    // Expand the composite conversions first, so one pass below sees only plain fields.
+    // The composite conversions stand for their parts.
     std::string p;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size()) {
-            char c = pattern[i + 1];
-            if (c == 'T' || c == 'X') {
-                p += "%H:%M:%S";
+            const char c = pattern[i + 1];
+            const char* parts = c == 'T' || c == 'X' ? "%H:%M:%S"
+                                : c == 'r'           ? "%I:%M:%S %p"
+                                : c == 'R'           ? "%H:%M"
+                                                     : nullptr;
+            if (parts) {
+                p += parts;
                 ++i;
                 continue;
             }
-            if (c == 'r') {
-                p += "%I:%M:%S %p";
-                ++i;
-                continue;
-            }
-            if (c == 'R') {
-                p += "%H:%M";
+            if (c == '%') {
+                p += "%%";
                 ++i;
                 continue;
             }
         }
         p += pattern[i];
     }
+
+    using Field = TimeFormat::Field;
     TimeFormat f;
     f.am = std::string(am);
     f.pm = std::string(pm);
-    size_t hourAt = std::string::npos;
-    size_t designatorAt = std::string::npos;
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
-        if (p[i] != '%') continue;
-        size_t j = i + 1;
-        while (j < p.size() && (p[j] == 'E' || p[j] == 'O' || p[j] == '-' || p[j] == '_' || p[j] == '0')) ++j;
-        if (j >= p.size()) break;
-        char c = p[j];
-        if (c == 'H' || c == 'k' || c == 'I' || c == 'l') {
-            if (hourAt == std::string::npos) {
-                hourAt = i;
-                f.twelveHour = (c == 'I' || c == 'l');
-                f.leadingZeroHour = (c == 'H' || c == 'I') && p[i + 1] != '-';
-                // The separator is whatever stands between the hour and the next field.
-                size_t k = j + 1;
-                std::string sep;
-                while (k < p.size() && p[k] != '%') sep += p[k++];
-                if (!sep.empty()) f.separator = sep;
-            }
-        } else if (c == 'p' || c == 'P') {
-            designatorAt = i;
+    // Without designators a 12-hour reading could not tell morning from afternoon.
+    const bool designators = !f.am.empty() || !f.pm.empty();
+    bool dropLeadingBlanks = false;
+    auto literal = [&](std::string_view text) {
+        if (dropLeadingBlanks) {
+            while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+            if (text.empty()) return;
+            dropLeadingBlanks = false;
         }
+        if (f.pieces.empty() || f.pieces.back().field != Field::Text) f.pieces.push_back({});
+        f.pieces.back().text += text;
+    };
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (p[i] != '%' || i + 1 == p.size()) {
+            literal(std::string_view(p).substr(i, 1));
+            continue;
+        }
+        size_t j = i + 1;
+        TimeFormat::Piece piece;
+        char padFlag = 0;
+        for (; j < p.size(); ++j) {
+            const char c = p[j];
+            if (c == '_' || c == '-' || c == '0')
+                padFlag = c;
+            else if (c == '^')
+                piece.letterCase = TimeFormat::LetterCase::Upper;
+            else if (c == '#')
+                piece.letterCase = TimeFormat::LetterCase::Lower;
+            else
+                break;
+        }
+        int width = -1;
+        for (; j < p.size() && p[j] >= '0' && p[j] <= '9'; ++j)
+            width = std::min((width < 0 ? 0 : width) * 10 + (p[j] - '0'), 64);
+        // Alternative eras and digits are read as the plain field.
+        while (j < p.size() && (p[j] == 'E' || p[j] == 'O')) ++j;
+        if (j == p.size()) break;
         i = j;
+        switch (p[j]) {
+        case 'H':
+        case 'I':
+            piece.field = Field::Hour;
+            piece.twelveHour = p[j] == 'I' && designators;
+            break;
+        case 'k':
+        case 'l':
+            piece.field = Field::Hour;
+            piece.twelveHour = p[j] == 'l' && designators;
+            piece.pad = ' ';
+            break;
+        case 'M':
+            piece.field = Field::Minute;
+            break;
+        case 'S':
+            piece.field = Field::Second;
+            break;
+        case 'p':
+            piece.field = Field::Designator;
+            break;
+        case 'P':
+            piece.field = Field::Designator;
+            piece.letterCase = TimeFormat::LetterCase::Lower;
+            break;
+        case '%':
+            literal("%");
+            continue;
+        case 'n':
+        case 't':
+            // The reading stands in a one-line field.
+            literal(" ");
+            continue;
+        default:
+            // No part of a clock reading: left out, with the blanks that join it to the rest.
+            if (!f.pieces.empty() && f.pieces.back().field == Field::Text) {
+                std::string& text = f.pieces.back().text;
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                if (text.empty()) f.pieces.pop_back();
+            }
+            if (f.pieces.empty()) dropLeadingBlanks = true;
+            continue;
+        }
+        dropLeadingBlanks = false;
+        if (padFlag == '-') piece.width = 0;
+        if (padFlag == '_') piece.pad = ' ';
+        if (padFlag == '0') piece.pad = '0';
+        if (width >= 0) piece.width = width;
+        f.pieces.push_back(std::move(piece));
     }
-    if (!f.twelveHour || f.am.empty()) {
-        f.twelveHour = f.twelveHour && !f.am.empty();
-    }
-    f.designatorFirst = designatorAt != std::string::npos && hourAt != std::string::npos && designatorAt < hourAt;
     return f;
 }
 
@@ -354,22 +416,48 @@ std::string TimeToStr(double dayFraction, const TimeFormat& format) {
     const double magnitude = std::fabs(dayFraction);
     const double wholeDays = std::floor(magnitude);
     // Rounded to the nearest whole millisecond, then the time of day it gives.
-    int64_t ms = static_cast<int64_t>(std::llround((magnitude - wholeDays) * 86400000.0)) % 86400000;
-    int hours = static_cast<int>(ms / 3600000);
-    int minutes = static_cast<int>(ms / 60000 % 60);
-    int seconds = static_cast<int>(ms / 1000 % 60);
+    const int64_t ms = static_cast<int64_t>(std::llround((magnitude - wholeDays) * 86400000.0)) % 86400000;
+    const int hours = static_cast<int>(ms / 3600000);
+    const int minutes = static_cast<int>(ms / 60000 % 60);
+    const int seconds = static_cast<int>(ms / 1000 % 60);
 
-    std::string designator;
-    if (format.twelveHour) {
-        designator = hours < 12 ? format.am : format.pm;
-        hours %= 12;
-        if (hours == 0) hours = 12;
+    using Field = TimeFormat::Field;
+    auto number = [](int value, const TimeFormat::Piece& piece) {
+        std::string digits = std::to_string(value);
+        if (static_cast<int>(digits.size()) < piece.width) digits.insert(0, piece.width - digits.size(), piece.pad);
+        return digits;
+    };
+    std::string clock;
+    for (const TimeFormat::Piece& piece : format.pieces) {
+        switch (piece.field) {
+        case Field::Text:
+            clock += piece.text;
+            break;
+        case Field::Hour:
+            // A 12-hour clock shows the hour 0 as 12.
+            clock += number(piece.twelveHour ? (hours + 11) % 12 + 1 : hours, piece);
+            break;
+        case Field::Minute:
+            clock += number(minutes, piece);
+            break;
+        case Field::Second:
+            clock += number(seconds, piece);
+            break;
+        case Field::Designator: {
+            std::string designator = hours < 12 ? format.am : format.pm;
+            // Only ASCII letters change case; other scripts keep the locale's spelling.
+            for (char& c : designator) {
+                if (piece.letterCase == TimeFormat::LetterCase::Upper && c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 'a' + 'A');
+                if (piece.letterCase == TimeFormat::LetterCase::Lower && c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            }
+            clock += designator;
+            break;
+        }
+        }
     }
-    auto two = [](int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); };
-    std::string clock = (format.leadingZeroHour ? two(hours) : std::to_string(hours)) + format.separator +
-                        two(minutes) + format.separator + two(seconds);
-    if (!format.twelveHour) return clock;
-    return format.designatorFirst ? designator + " " + clock : clock + " " + designator;
+    return clock;
 }
 
 std::string TimeToStr(double dayFraction) { return TimeToStr(dayFraction, SystemTimeFormat()); }

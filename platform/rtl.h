@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rtl {
 
@@ -108,19 +109,31 @@ double Time();
 // The fraction of a day for a given clock reading; used by Time and by tests.
 double EncodeTime(int hours, int minutes, int seconds, int milliseconds);
 
-// The user's long time format, reduced to what a clock reading needs.
+// The user's long time format as a picture: literal text between the fields of a clock reading,
+// each field with its own padding, so that a pattern such as "%H時%M分%S秒" reads back whole.
 struct TimeFormat {
-    bool leadingZeroHour = false;
-    bool twelveHour = false;
-    bool designatorFirst = false;
-    std::string separator = ":";
+    enum class Field : uint8_t { Text, Hour, Minute, Second, Designator };
+    enum class LetterCase : uint8_t { AsIs, Upper, Lower };
+    struct Piece {
+        Field field = Field::Text;
+        std::string text;  // the literal text of a Text piece
+        char pad = '0';    // what fills a number up to its width
+        int width = 2;     // the fewest characters a number takes; 0 leaves it as it is
+        bool twelveHour = false;
+        LetterCase letterCase = LetterCase::AsIs;  // of a designator
+    };
+    std::vector<Piece> pieces;
     std::string am = "AM";
     std::string pm = "PM";
 };
 
 // The long time format of the user's locale, read once from the system.
 const TimeFormat& SystemTimeFormat();
-// The format the C and POSIX locales give, and the one a test can name: 24 hours, leading zero.
+// The picture of a strftime pattern, as the C library reads it: %H %I %M %S two digits with a
+// leading zero, %k %l padded with a blank, the flags "_" (blank), "-" (no padding), "0" and a
+// width; %p %P the designators; %T %X %r %R as their parts; %% a percent sign. A conversion that
+// has no part in a clock reading (a date, a time zone) is left out with the blanks that join it
+// to the rest. A 12-hour field shows 24-hour values where the locale has no designators.
 TimeFormat ParseTimeFormat(std::string_view strftimePattern, std::string_view am, std::string_view pm);
 
 // The format a Windows time picture gives ("HH:mm:ss", "h:mm:ss tt", "HH 'h' mm"): H and HH a

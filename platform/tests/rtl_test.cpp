@@ -324,9 +324,9 @@ TEST(IntToStr, WritesPlainDecimal) {
 }
 
 TEST(TimeToStr, FollowsTheLocaleLongTimeFormat) {
-    const TimeFormat h24 = ParseTimeFormat("%k:%M:%S", "", "");
+    const TimeFormat h24 = ParseTimeFormat("%-H:%M:%S", "", "");
     const TimeFormat h24zero = ParseTimeFormat("%H:%M:%S", "", "");
-    const TimeFormat h12after = ParseTimeFormat("%l:%M:%S %p", "AM", "PM");
+    const TimeFormat h12after = ParseTimeFormat("%-I:%M:%S %p", "AM", "PM");
     const TimeFormat h12before = ParseTimeFormat("%p %I.%M.%S", "dop.", "odp.");
     EXPECT_EQ(TimeToStr(0.0, h24), "0:00:00");
     EXPECT_EQ(TimeToStr(EncodeTime(0, 0, 0, 999), h24), "0:00:00");
@@ -340,8 +340,38 @@ TEST(TimeToStr, FollowsTheLocaleLongTimeFormat) {
     EXPECT_EQ(TimeToStr(EncodeTime(0, 0, 59, 999) + 0.6 / 86400000.0, h24), "0:01:00");
     // A negative value shows the clock reading of its magnitude.
     EXPECT_EQ(TimeToStr(-EncodeTime(23, 59, 59, 500), h24), "23:59:59");
-    EXPECT_EQ(ParseTimeFormat("%r", "AM", "PM").twelveHour, true);
-    EXPECT_EQ(ParseTimeFormat("%T", "", "").leadingZeroHour, true);
+}
+
+// The patterns as the C library's locales give them, each read back as strftime writes it.
+TEST(TimeToStr, ReadsEveryPartOfALocalesPattern) {
+    struct Case {
+        const char* pattern;
+        const char *am, *pm;
+        int h, m, s;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"%H時%M分%S秒", "", "", 9, 5, 7, "09時05分07秒"},  // each separator its own
+        {"%H시 %M분 %S초", "", "", 21, 0, 30, "21시 00분 30초"},
+        {"%_H:%M:%S", "", "", 9, 5, 7, " 9:05:07"},
+        {"%k:%M:%S", "", "", 0, 0, 0, " 0:00:00"},
+        {"%l:%M:%S %p", "AM", "PM", 13, 5, 9, " 1:05:09 PM"},
+        {"%-H.%M.%S", "", "", 7, 8, 9, "7.08.09"},
+        {"%T", "", "", 9, 5, 7, "09:05:07"},
+        {"%r", "AM", "PM", 0, 0, 0, "12:00:00 AM"},
+        {"%I:%M:%S %P", "AM", "PM", 12, 30, 0, "12:30:00 pm"},
+        {"%p %I時%M分%S秒 %Z", "午前", "午後", 15, 4, 5, "午後 03時04分05秒"},
+        {"%Z %I:%M:%S %p", "AM", "PM", 11, 59, 59, "11:59:59 AM"},  // no zone for a span of time
+        {"kl. %H.%M %z", "", "", 0, 3, 20, "kl. 00.03"},
+        {"%l:%M:%S፡%p", "ጠዋት", "ከሰዓት", 23, 0, 0, "11:00:00፡ከሰዓት"},
+        {"%OH:%OM:%OS", "", "", 1, 2, 3, "01:02:03"},
+        {"%I:%M:%S", "", "", 13, 0, 0, "13:00:00"},  // no designators: a 24-hour reading
+        {"%3H|%_3M|%-S%%", "", "", 4, 5, 6, "004|  5|6%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(TimeToStr(EncodeTime(c.h, c.m, c.s, 0), ParseTimeFormat(c.pattern, c.am, c.pm)), c.text);
+    }
 }
 
 TEST(TimeToStr, ReadsEveryWindowsTimePicture) {

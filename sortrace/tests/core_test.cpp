@@ -241,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Figures, SortraceElapsedMs,
                          });
 
 TEST(SortraceElapsedText, ClockReadingInTheLocaleFormat) {
-    const rtl::TimeFormat h24{.leadingZeroHour = false, .twelveHour = false};
-    const rtl::TimeFormat h12{.leadingZeroHour = false, .twelveHour = true, .designatorFirst = false};
+    const rtl::TimeFormat h24 = rtl::ParseTimeFormat("%-H:%M:%S", "", "");
+    const rtl::TimeFormat h12 = rtl::ParseTimeFormat("%-I:%M:%S %p", "AM", "PM");
     const SortTiming underASecond = Elapsed(45296000, 999);
     EXPECT_EQ(ElapsedText(underASecond, h24), "0:00:00");
     EXPECT_EQ(ElapsedText(underASecond, h12), "12:00:00 AM");
