@@ -1,10 +1,22 @@
-// The cost of one CommonDivisor call on the hardest pairs found, and on random pairs.
+// The cost of one CommonDivisor call on the hardest pairs found, and on random pairs; and how
+// soon the window reports a refused text that a user pasted, however long it is.
 
 #include "gcdlcm/core.h"
+#include "gcdlcm/window.h"
+#include "shell/application.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,6 +82,63 @@ void SlowestOfRandomSample(benchmark::State& state) {
 }
 BENCHMARK(SlowestOfRandomSample);
 
+// From the paste of a text that is no integer into "a" to the report box painted on screen: the
+// paste, the press of "Vypocet", the refusal and the box. A text of a few characters is the
+// baseline. The box is closed as soon as it has been painted once.
+void RefusedPasteReported(benchmark::State& state) {
+    const auto length = static_cast<qsizetype>(state.range(0));
+    gcdlcm::TForm1* form = nullptr;
+    shell::Application.Reset();
+    shell::Application.CreateForm(form, {96, 13});
+    std::unique_ptr<gcdlcm::TForm1> owner(form);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form)) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    QString text(length, QLatin1Char('7'));
+    text[length / 2] = QLatin1Char('x');  // a refused text whatever its length
+    QApplication::clipboard()->setText(text);
+
+    // Closes the box once it has been painted: the paint event has run when this timer fires.
+    struct BoxWatch : QObject {
+        bool seen = false;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box && event->type() == QEvent::Paint && !seen) {
+                seen = true;
+                QTimer::singleShot(0, box, [box] { box->accept(); });
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    int reports = 0;
+    for (auto _ : state) {
+        watch.seen = false;
+        form->EditA->setFocus();
+        form->EditA->selectAll();
+        QTest::keySequence(form->EditA, QKeySequence::Paste);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        reports += watch.seen;
+    }
+    qApp->removeEventFilter(&watch);
+    if (reports != static_cast<int>(state.iterations())) state.SkipWithError("a refusal was not reported");
+    if (form->EditA->text() != text) state.SkipWithError("the pasted text did not arrive whole");
+    state.counters["chars"] = static_cast<double>(length);
+    owner.reset();
+    shell::Application.Reset();
+}
+BENCHMARK(RefusedPasteReported)->Arg(4)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

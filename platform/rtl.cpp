@@ -154,7 +154,7 @@ int Val(std::string_view text, int32_t& value) {
 int32_t StrToInt(std::string_view text) {
     int32_t value = 0;
     if (Val(text, value) != 0) {
-        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+        throw EConvertError("'", text, "' is not a valid integer value");
     }
     return value;
 }

@@ -18,10 +18,23 @@ namespace rtl {
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // A message that quotes a text: before, the text, after. The message holds the text whole; a
+    // report can still find the quote, to shorten a long one on screen or to keep a quote in a
+    // right-to-left script from turning the sentence around.
+    Exception(std::string_view before, std::string_view quoted, std::string_view after)
+        : Exception(std::string(before).append(quoted).append(after)) {
+        quoteBegin_ = before.size();
+        quoteEnd_ = before.size() + quoted.size();
+    }
     const std::string& Message() const { return message_; }
+    // Where the quoted text stands in the message, in bytes; both 0 where it quotes none.
+    size_t QuoteBegin() const { return quoteBegin_; }
+    size_t QuoteEnd() const { return quoteEnd_; }
 
 private:
     std::string message_;
+    size_t quoteBegin_ = 0;
+    size_t quoteEnd_ = 0;
 };
 
 class EConvertError : public Exception {

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +20,13 @@ std::optional<MessageBoxSeen> CatchMessageBox(const std::function<void()>& actio
         if (!seen) {
             seen = MessageBoxSeen{box->windowTitle().toStdString(), box->text().toStdString(),
                                   box->icon() == QMessageBox::Critical, static_cast<int>(box->buttons().size())};
+            seen->frame = box->frameGeometry();
+            if (const QScreen* screen = box->screen()) seen->screen = screen->availableGeometry();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                seen->label = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                seen->labelRoom = label->contentsRect().width();
+                seen->labelFont = label->font();
+            }
         }
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();

@@ -5,6 +5,8 @@
 #include "platform/canvas.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QRect>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +23,11 @@ struct MessageBoxSeen {
     std::string text;
     bool errorIcon = false;
     int buttons = 0;
+    QRect frame;        // the box on the screen, frame included
+    QRect screen;       // the screen's available area
+    QImage label;       // what the box's text looks like
+    int labelRoom = 0;  // the width the text has inside the box
+    QFont labelFont;
 };
 
 // Runs action; when a modal message box opens meanwhile, notes what it shows and presses its OK

@@ -4,10 +4,13 @@
 #include "testsupport/ui.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -151,6 +154,69 @@ TEST_F(Gcdlcm, ZeroAndZeroShowsDivisorThenReportsTheDivision) {
     EXPECT_EQ(Press(), std::nullopt);
     EXPECT_EQ(Form1->EditD->Text(), "2");
     EXPECT_EQ(Form1->EditN->Text(), "12");
+}
+
+// A pasted number of a million digits is refused in a box that fits the screen and shows the
+// start and end of the quote around an ellipsis, and the full stop; the field keeps it all.
+TEST_F(Gcdlcm, AMillionDigitPasteIsReportedWithBothEndsOfItsQuoteOnTheScreen) {
+    const std::string text = "1234567890" + std::string(1000000 - 20, '7') + "0987654321";
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    Form1->EditA->setFocus();
+    Form1->EditA->selectAll();
+    QTest::keySequence(Form1->EditA, QKeySequence::Paste);
+    ASSERT_EQ(Form1->EditA->Text(), text);
+    const auto box = testsupport::CatchMessageBox([] { testsupport::Click(Form1->Button1); });
+    ASSERT_TRUE(box);
+    const QString shown = QString::fromStdString(box->text);
+    EXPECT_TRUE(shown.startsWith("'12345")) << box->text.substr(0, 80);
+    EXPECT_TRUE(shown.endsWith("54321' is not a valid integer value.")) << box->text.substr(0, 80);
+    EXPECT_EQ(shown.count(QChar(u'\u2026')), 1);
+    EXPECT_TRUE(box->screen.contains(box->frame)) << "the box reaches beyond the screen";
+    // No word of the text is wider than the room the box gives it, so none is cut off.
+    const QFontMetrics metrics(box->labelFont);
+    for (const QString& word : shown.split(' ')) {
+        EXPECT_LE(metrics.horizontalAdvance(word), box->labelRoom) << word.left(40).toStdString();
+    }
+    EXPECT_EQ(Form1->EditA->Text(), text) << "the refused text stays whole in its field";
+    EXPECT_EQ(Form1->EditD->Text(), "???");
+}
+
+// A quote in a right-to-left script, or with marks that change direction, stays inside its
+// quotation marks: the sentence starts at the left with the opening mark and ends at the right
+// with its full stop.
+TEST_F(Gcdlcm, ARightToLeftQuoteLeavesTheSentenceLeftToRight) {
+    const char* quotes[] = {"שלום", "مرحبا 12", "12 שלום", "a\u202eb", "\u2067x"};
+    for (const char* quote : quotes) {
+        SCOPED_TRACE(quote);
+        Form1->EditA->SetText(quote);
+        const auto box = testsupport::CatchMessageBox([] { testsupport::Click(Form1->Button1); });
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(QString::fromStdString(box->text).contains(QString::fromUtf8(quote)));
+        // The ink of the text's line: the opening mark is a stroke at the top of the line, the
+        // full stop a dot at its foot.
+        const QImage& label = box->label;
+        auto ink = [&](int x, int y) { return qGray(label.pixel(x, y)) < 128; };
+        int left = label.width(), right = -1, top = label.height(), bottom = -1;
+        for (int y = 0; y < label.height(); ++y) {
+            for (int x = 0; x < label.width(); ++x) {
+                if (!ink(x, y)) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        ASSERT_GE(right, left) << "no text seen";
+        const int middle = (top + bottom) / 2;
+        for (int y = 0; y < label.height(); ++y) {
+            if (ink(left, y)) {
+                EXPECT_LT(y, middle) << "the line does not start with the opening mark";
+            }
+            if (ink(right, y)) {
+                EXPECT_GT(y, middle) << "the line does not end with the full stop";
+            }
+        }
+    }
 }
 
 TEST_F(Gcdlcm, KonecEndsTheProgram) {

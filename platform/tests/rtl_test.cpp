@@ -306,12 +306,16 @@ TEST(Val, HandlesEmbeddedNulBytes) {
 
 TEST(StrToInt, RaisesConvertErrorQuotingTheWholeText) {
     EXPECT_EQ(StrToInt("$12"), 18);
-    for (const char* text : {"18 ", "", "1.5", "-2147483648"}) {
+    const std::string million(1000000, '7');
+    for (const std::string& text : {std::string("18 "), std::string(), std::string("1.5"), std::string("-2147483648"),
+                                    std::string("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"), million}) {
         try {
             StrToInt(text);
-            ADD_FAILURE() << "accepted '" << text << "'";
+            ADD_FAILURE() << "accepted '" << text.substr(0, 20) << "'";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid integer value");
+            EXPECT_EQ(e.Message(), "'" + text + "' is not a valid integer value");
+            // The report finds the quote in the message, to shorten or isolate it on screen.
+            EXPECT_EQ(e.Message().substr(e.QuoteBegin(), e.QuoteEnd() - e.QuoteBegin()), text);
         }
     }
 }

@@ -160,6 +160,46 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersPastIt) {
     for (auto [message, shown] : cases) EXPECT_EQ(ReportText(message), shown);
 }
 
+// A long quote is cut between whole characters: no half of a surrogate pair and no combining
+// mark without its letter stands beside the ellipsis, and both ends keep about as much.
+TEST(ReportShown, ShortensALongQuoteBetweenWholeCharacters) {
+    const QFontMetrics metrics(QApplication::font());
+    struct Case {
+        const char* what;
+        std::string unit;  // one character, repeated to make the quote
+        int repeats;
+    };
+    const Case cases[] = {
+        {"digits", "7", 1000000},
+        {"a letter beyond the first plane", "\xf0\x9d\x90\x80", 5000},  // U+1D400, a surrogate pair
+        {"a letter with a combining accent", "e\xcc\x81", 5000},        // e + U+0301
+        {"just too long", "x", 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string quote;
+        for (int i = 0; i < c.repeats; ++i) quote += c.unit;
+        const std::string after = "' is not a valid integer value";
+        const QString shown = ReportShown("'" + quote + after, 1, 1 + quote.size(), metrics, 200);
+        ASSERT_TRUE(shown.startsWith('\'') && shown.endsWith(QString::fromStdString(after) + "."))
+            << shown.toStdString();
+        const QString kept = shown.mid(1, shown.size() - 2 - static_cast<qsizetype>(after.size()));
+        EXPECT_LE(metrics.horizontalAdvance(kept), 200);
+        EXPECT_GT(metrics.horizontalAdvance(kept), 150) << "as much as fits is kept";
+        const QStringList ends = kept.split(QChar(u'\u2026'));
+        ASSERT_EQ(ends.size(), 2) << "one ellipsis";
+        const QString unit = QString::fromStdString(c.unit);
+        for (const QString& end : ends) {
+            EXPECT_EQ(end, unit.repeated(end.size() / unit.size())) << "a character cut in two";
+        }
+        EXPECT_EQ(ends[0].size(), ends[1].size());
+    }
+    // A quote that fits stays whole, and a message without a quote is the report's text.
+    EXPECT_EQ(ReportShown("'abc' is not a valid integer value", 1, 4, metrics, 200),
+              "'abc' is not a valid integer value.");
+    EXPECT_EQ(ReportShown("Floating point overflow", 0, 0, metrics, 10), "Floating point overflow.");
+}
+
 TEST(Title, IsTheFileNameUpToItsFirstFullStopInLowerCase) {
     EXPECT_EQ(TitleFromPath("/usr/bin/sortrace"), "sortrace");
     EXPECT_EQ(TitleFromPath("C:\\Programs\\GCDLCM.EXE"), "Gcdlcm");
