@@ -462,7 +462,9 @@ TEST(WindowsTimeFormat, ReadsTheLocaleInUtf8) {
 // Wine takes the user's locale from LC_ALL; `make test-windows` runs this with LC_ALL=el_GR.UTF-8.
 TEST(WindowsTimeFormat, TheUserLocaleIsTheOneTheEnvironmentNames) {
     const char* unixLocale = std::getenv("LC_ALL");
-    if (!unixLocale || std::string_view(unixLocale).substr(0, 2) == "C.") GTEST_SKIP() << "no LC_ALL to check";
+    // C, C.UTF-8 and POSIX name no language and country; Wine then keeps its own default.
+    if (!unixLocale || std::string_view(unixLocale).find('_') == std::string_view::npos)
+        GTEST_SKIP() << "no language and country in LC_ALL to check";
     const std::string_view wanted = std::string_view(unixLocale).substr(0, 5);
     const LocaleCase* match = nullptr;
     for (const LocaleCase& c : kLocales)
