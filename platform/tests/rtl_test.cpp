@@ -402,6 +402,8 @@ TEST(TimeToStr, ReadsEveryWindowsTimePicture) {
         {"H'h'mm'h'ss", "", "", "13h05h09", "0h03h20"},
         {"HH''mm''ss", "", "", "13'05'09", "00'03'20"},
         {"H' 'mm' 'ss", "", "", "13 05 09", "0 03 20"},
+        {"HH 'h' mm 'min' ss 's'", "", "", "13 h 05 min 09 s", "00 h 03 min 20 s"},
+        {"HH'%'mm'%'ss", "", "", "13%05%09", "00%03%20"},
         {"HH.mm.ss", "", "", "13.05.09", "00.03.20"},
     };
     for (const Case& c : cases) {
@@ -438,7 +440,8 @@ TEST(Time, IsTheLocalTimeOfTheSystemsTimeZone) {
 
 #if defined(_WIN32)
 // The locale's own settings, read through the system: a 24-hour clock, a 12-hour clock with an
-// ASCII designator and one whose designator is Greek (outside the ANSI code page of most users).
+// ASCII designator, one whose designator is Greek (outside the ANSI code page of most users) and
+// one whose picture quotes its units.
 struct LocaleCase {
     const wchar_t* name;
     const char* unixName;
@@ -449,6 +452,7 @@ constexpr LocaleCase kLocales[] = {
     {L"de-DE", "de_DE", "13:05:09", "00:03:20"},
     {L"en-US", "en_US", "1:05:09 PM", "12:03:20 AM"},
     {L"el-GR", "el_GR", "1:05:09 μ.μ.", "12:03:20 π.μ."},
+    {L"fr-CA", "fr_CA", "13 h 05 min 09 s", "00 h 03 min 20 s"},
 };
 
 TEST(WindowsTimeFormat, ReadsTheLocaleInUtf8) {
