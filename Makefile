@@ -4,6 +4,7 @@ APPS := sortrace inkpour trigasket ridgeline gcdlcm bangcalc
 BUILD := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
+BENCH_CLANG_BUILD := build-bench-clang
 JOBS ?= $(shell nproc)
 
 FUZZ_RUNS ?= 10000000
@@ -68,9 +69,16 @@ bench: deps
 	cd $(BENCH_BUILD) && for b in bench/bench_*; do \
 	  case "$$b" in *.*) continue;; esac; echo "== $$b"; \
 	  QT_QPA_PLATFORM=offscreen ./$$b > $$b.txt 2>/dev/null || { cat $$b.txt; exit 1; }; cat $$b.txt; done
+	@# The bubble method is measured with clang++ as well, so its speed owes nothing to one compiler.
+	cmake -S . -B $(BENCH_CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON \
+	  -DCMAKE_CXX_COMPILER=clang++ -DBUILD_E2E=OFF
+	cmake --build $(BENCH_CLANG_BUILD) -j $(JOBS) --target bench_sortrace
+	cd $(BENCH_CLANG_BUILD) && QT_QPA_PLATFORM=offscreen ./bench/bench_sortrace --benchmark_filter=BubbleMethod \
+	  > bench/bench_sortrace.txt 2>/dev/null || { cat bench/bench_sortrace.txt; exit 1; }
 	@echo; echo "All benchmarks (time, CPU time, iterations, counters):"
 	@for f in $(BENCH_BUILD)/bench/bench_*.txt; do \
 	  awk -v p="$$(basename $$f .txt | sed 's/^bench_//')" '/^-+$$/ { n++; next } n >= 2 { print "  " p ": " $$0 }' $$f; done
+	@./scripts/bench-tables.sh $(BENCH_BUILD) $(BENCH_CLANG_BUILD)
 
 # Each window test named *Screenshot* saves what its window shows after its typical action.
 screenshots: build
@@ -98,4 +106,4 @@ package-check: package
 	  dpkg-deb -f $$deb Depends | grep -q libqt6widgets6 && echo "package: $$deb"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

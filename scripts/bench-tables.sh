@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The three tables of `make bench` with a goal each, from the benchmarks' outputs:
+#   scripts/bench-tables.sh <g++ benchmark build> <clang++ benchmark build>
+set -euo pipefail
+gcc_dir=$1
+clang_dir=$2
+
+# counter NAME: the value of a Google Benchmark counter on the current line (k and M expanded).
+awk_lib='
+function counter(name,   i, kv, v) {
+  for (i = 1; i <= NF; i++) if (index($i, name "=") == 1) {
+    split($i, kv, "="); v = kv[2]
+    if (v ~ /k$/) return substr(v, 1, length(v) - 1) * 1000
+    if (v ~ /M$/) return substr(v, 1, length(v) - 1) * 1000000
+    return v + 0
+  }
+  return -1
+}'
+
+echo
+echo "Bubble method on the first sequence: ns per comparison (goal: ratio <= 1.05)"
+printf '  %-9s %8s %28s %13s %26s\n' compiler bubble "textbook, no vectorisation" branch-free "ratio to faster anchor"
+for pair in "g++:$gcc_dir" "clang++:$clang_dir"; do
+  f=${pair#*:}/bench/bench_sortrace.txt
+  [ -f "$f" ] || continue
+  awk -v c="${pair%%:*}" "$awk_lib"'
+    /^BubbleMethodBesideAnchors/ {
+      printf "  %-9s %8.3f %28.3f %13.3f %26.3f\n", c, counter("bubble_ns_per_cmp"),
+        counter("textbook_novec_ns_per_cmp"), counter("branchfree_ns_per_cmp"), counter("ratio") }' "$f"
+done
+
+echo
+echo "Window part of each sortrace handler: thread CPU ms (goal: <= 1 ms)"
+printf '  %-16s %8s %12s %8s\n' handler total "cell writes" paint
+awk "$awk_lib"'
+  /WindowPart\/manual_time/ {
+    name = $1; sub(/WindowPart.*/, "", name)
+    printf "  %-16s %8.3f %12.3f %8.3f\n", name, $2 * ($3 == "us" ? 0.001 : 1), counter("writes_ms"), counter("paint_ms") }' \
+  "$gcc_dir/bench/bench_sortrace.txt"
+
+echo
+echo "Start-up beside a bare one-button Qt window, medians of 15 pairs (goals: time <= 1.2, peak RSS <= 1.10)"
+printf '  %-10s %16s %9s %11s %14s %9s %10s\n' program "first paint ms" "bare ms" "time ratio" "peak RSS MiB" "bare MiB" "RSS ratio"
+awk "$awk_lib"'
+  /^FirstPaintBesideBareWindow\// {
+    split($1, part, "/")
+    printf "  %-10s %16.0f %9.0f %11.2f %14.1f %9.1f %10.3f\n", part[2], counter("ms"), counter("bare_ms"),
+      counter("time_ratio"), counter("MiB"), counter("bare_MiB"), counter("rss_ratio") }' \
+  "$gcc_dir/bench/bench_startup.txt"
