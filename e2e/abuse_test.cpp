@@ -7,6 +7,9 @@
 #ifdef APP_BANGCALC
 #include "bangcalc/window.h"
 #endif
+#ifdef APP_GCDLCM
+#include "gcdlcm/window.h"
+#endif
 #ifdef APP_RIDGELINE
 #include "ridgeline/window.h"
 #endif
@@ -15,11 +18,16 @@
 #endif
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 
 using namespace e2e;
 
@@ -100,6 +108,96 @@ TEST(Abuse, BangcalcRefusesAHundredThousandCharacterPasteAndKeepsItsResult) {
     Settle(500);
     EXPECT_EQ(CopyField(window, n).size(), 100000u);
     EXPECT_EQ(CopyField(window, result), "120");
+    CloseWindow(window);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+#endif
+
+#ifdef APP_GCDLCM
+namespace {
+
+// Pastes text into "a", presses "Vypocet" and waits for the report box; answers the box and the
+// time from the press to its window.
+std::pair<unsigned long, qint64> PasteAndPress(Program& program, unsigned long window, const QString& text) {
+    const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
+    QGuiApplication::clipboard()->setText(text);
+    Settle(100);
+    Click(window, Middle(layout, "EditA"));
+    Key("ctrl+a");
+    Key("ctrl+v");
+    Settle(300);
+    QElapsedTimer timer;
+    timer.start();
+    Click(window, Middle(layout, "Button1"));
+    const unsigned long box = program.WaitForWindow("gcdlcm", 20000);
+    return {box, timer.elapsed()};
+}
+
+// What the box on the screen shows, and the pixels in which it differs from a box of this text
+// made here with the same toolkit (-1 where the two differ in size).
+QImage ShownBox(unsigned long box) { return Grab(box, QRect(QPoint(0, 0), WindowGeometry(box).size())); }
+long DiffersFromABoxSaying(const QImage& shown, const QString& text) {
+    QMessageBox expected(QMessageBox::Critical, "gcdlcm", text, QMessageBox::Ok);
+    expected.show();
+    QCoreApplication::processEvents();
+    const QImage want = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    expected.hide();
+    return shown.size() == want.size() ? Differing(shown, want) : -1;
+}
+
+}  // namespace
+
+// A pasted number of a million digits is reported at once, in a box on the screen that shows the
+// quote's start and end around an ellipsis and the full stop; the field keeps the whole text.
+TEST(Abuse, GcdlcmReportsAMillionDigitPasteAtOnceInABoxThatFitsTheScreen) {
+    const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
+    Program program(APP_GCDLCM, Server->Display());
+    const auto window = program.WaitForWindow(Caption(layout));
+    ASSERT_NE(window, 0u);
+    const QString digits = "1234567890" + QString(1000000 - 20, '7') + "0987654321";
+    const auto [box, ms] = PasteAndPress(program, window, digits);
+    ASSERT_NE(box, 0u) << "no report";
+    std::printf("gcdlcm: the report of a 1,000,000-digit paste appeared %lld ms after the press\n",
+                static_cast<long long>(ms));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(screen.contains(WindowGeometry(box))) << "the box reaches beyond the screen";
+    // The box looks exactly like one that shows the quote's first and last n characters around an
+    // ellipsis, then the end of the sentence with its full stop, for some n.
+    const QImage shown = ShownBox(box);
+    int kept = 0;
+    for (int n = 1; n <= 120 && kept == 0; ++n) {
+        const QString text = "'" + digits.left(n) + QChar(0x2026) + digits.right(n) + "' is not a valid integer value.";
+        if (DiffersFromABoxSaying(shown, text) == 0) kept = n;
+    }
+    EXPECT_GE(kept, 6) << "the box shows no shortened quote with its full stop";
+    std::printf("gcdlcm: the box shows the first and last %d digits of the quote\n", kept);
+    Focus(box);
+    Key("Return");
+    Settle(300);
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditA")).size(), 1000000u) << "the field keeps the whole text";
+    CloseWindow(window);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+// A quote in a right-to-left script does not turn the sentence around: the box shows the sentence
+// left to right with the quote set apart in its own direction.
+TEST(Abuse, GcdlcmReportsARightToLeftQuoteInALeftToRightSentence) {
+    const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
+    Program program(APP_GCDLCM, Server->Display());
+    const auto window = program.WaitForWindow(Caption(layout));
+    ASSERT_NE(window, 0u);
+    const QString quote = QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 12");  // Hebrew, then digits
+    const auto [box, ms] = PasteAndPress(program, window, quote);
+    ASSERT_NE(box, 0u) << "no report";
+    const QString leftToRight =
+        QChar(0x200E) + QString("'") + QChar(0x2068) + quote + QChar(0x2069) + "' is not a valid integer value.";
+    const QString plain = "'" + quote + "' is not a valid integer value.";
+    const QImage shown = ShownBox(box);
+    EXPECT_EQ(DiffersFromABoxSaying(shown, leftToRight), 0);
+    EXPECT_NE(DiffersFromABoxSaying(shown, plain), 0) << "the plain sentence, which turns around, looks the same";
+    Focus(box);
+    Key("Return");
+    Settle(300);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }

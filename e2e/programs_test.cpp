@@ -10,10 +10,12 @@
 
 #include <QClipboard>
 #include <QMessageBox>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #ifdef APP_BANGCALC
@@ -169,6 +171,98 @@ TEST(EndToEnd, InkpourFillsADrawnOutlineAndWritesTheGreyCount) {
     EXPECT_EQ(Differing(shown.copy(written), vcl::CanvasImage(box).copy(written)), 0)
         << "the written count is " << text;
     EXPECT_EQ(Count(shown, qRgb(150, 150, 150)), inside - static_cast<long>(extent.cx) * extent.cy);
+    CloseWindow(window);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+// Presses from outside the image reach it only while the left button is held since a press on it;
+// a right or middle button held on the image brings none.
+TEST(EndToEnd, InkpourTakesPressesFromOutsideOnlyWhileTheLeftButtonIsHeld) {
+    const shell::LayoutTable& layout = inkpour::TForm1::Layout();
+    Program program(APP_INKPOUR, Server->Display());
+    const auto window = program.WaitForWindow(Caption(layout));
+    ASSERT_NE(window, 0u);
+    const QRect image = Place(layout, "Image1");
+    auto at = [&](int x, int y) { return image.topLeft() + QPoint(x, y); };
+    const QPoint outside(40, 300);  // left of the image, below "Smazat"
+    auto black = [&](const QRect& area) {
+        return Count(Grab(window, area.translated(image.topLeft())), qRgb(0, 0, 0));
+    };
+    const QRect whole(0, 0, image.width(), image.height());
+
+    Click(window, at(20, 20));  // the polyline's first point
+    PressAt(window, at(100, 100), 2);
+    Click(window, outside);  // left, while the middle button is held
+    ReleaseAt(window, outside, 2);
+    EXPECT_EQ(black(whole), 1) << "a left press from outside drew a line";
+
+    PressAt(window, at(60, 20), 1);  // a segment of 40 pixels, the left button held
+    Click(window, outside, 3);       // arrives: ends the polyline, its count cut off outside
+    ReleaseAt(window, outside, 1);
+    Click(window, at(100, 60));  // so this starts a new polyline: one pixel
+    EXPECT_EQ(black(whole), 41) << "the right press from outside did not end the polyline";
+
+    PressAt(window, at(200, 150), 3);  // fills, and ends the polyline
+    Click(window, outside);            // left, while the right button is held: starts nothing
+    ReleaseAt(window, outside, 3);
+    Click(window, at(120, 300));  // one pixel; a polyline from outside would draw a line here
+    EXPECT_EQ(black(QRect(0, 200, 150, image.height() - 200)), 1);
+    CloseWindow(window);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+// At QT_SCALE_FACTOR=2 each surface pixel covers 2 x 2 screen pixels. A press on any of them
+// lands on that surface pixel, and a right press on a white pixel beside a line fills.
+TEST(EndToEnd, InkpourAtScaleTwoPressesThePixelUnderThePointer) {
+    const shell::LayoutTable& layout = inkpour::TForm1::Layout();
+    Program program(APP_INKPOUR, Server->Display(), {"QT_SCALE_FACTOR=2"});
+    const auto window = program.WaitForWindow(Caption(layout));
+    ASSERT_NE(window, 0u);
+    constexpr int scale = 2;
+    const QRect image = Place(layout, "Image1");
+    const QRect onScreen(image.topLeft() * scale, image.size() * scale);
+    // The screen pixel (dx, dy) of the surface pixel (x, y).
+    auto at = [&](int x, int y, int dx = 0, int dy = 0) {
+        return onScreen.topLeft() + QPoint(x * scale + dx, y * scale + dy);
+    };
+    const QPoint smazat = Middle(layout, "Button1") * scale;
+    ASSERT_EQ(WindowGeometry(window).size(), StoredSize(layout) * scale);
+    // At its stored place the doubled window reaches past the screen's foot; only what the screen
+    // shows can be read back.
+    QProcess::execute("xdotool", {"windowmove", "--sync", QString::number(window), "0", "0"});
+    Settle(300);
+
+    int off = 0;
+    for (int dy = 0; dy < 3; ++dy) {
+        for (int dx = 0; dx < 3; ++dx) {
+            Click(window, smazat);
+            Click(window, at(40, 30, dx, dy));
+            const QImage shown = Grab(window, onScreen);
+            QPoint first(-1, -1);
+            for (int y = 0; y < shown.height() && first.x() < 0; ++y) {
+                for (int x = 0; x < shown.width() && first.x() < 0; ++x) {
+                    if ((shown.pixel(x, y) & 0xFFFFFF) == 0) first = QPoint(x, y);
+                }
+            }
+            const QPoint pixel(first.x() / scale, first.y() / scale);
+            const QPoint want(40 + dx / scale, 30 + dy / scale);
+            EXPECT_EQ(pixel, want) << "pressed at screen offset (" << dx << ", " << dy << ")";
+            off += pixel != want;
+        }
+    }
+    std::printf("inkpour at scale %d: %d of 9 presses landed on another surface pixel\n", scale, off);
+
+    // A closed outline, pressed on the first screen pixel of each corner; then a right press on the
+    // last screen pixel of the white surface pixel left of its left edge fills the outside.
+    Click(window, smazat);
+    for (auto [x, y] : {std::pair{40, 30}, {100, 30}, {100, 80}, {40, 80}, {40, 30}}) Click(window, at(x, y));
+    Click(window, at(39, 50, 1, 1), 3);
+    Settle(500);
+    const QImage shown = Grab(window, onScreen);
+    auto surfacePixel = [&](int x, int y) { return shown.pixel(x * scale, y * scale) & 0xFFFFFF; };
+    EXPECT_EQ(surfacePixel(40, 45), 0x000000u) << "the line";
+    EXPECT_EQ(surfacePixel(90, 70), 0xFFFFFFu) << "the inside is not filled";
+    EXPECT_EQ(surfacePixel(20, 200), 0x969696u) << "the right press beside the line filled nothing";
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }

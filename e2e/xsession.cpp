@@ -94,11 +94,15 @@ XServer::~XServer() {
     }
 }
 
-Program::Program(const QString& path, const QString& display) {
+Program::Program(const QString& path, const QString& display, const QStringList& environment) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("QT_SCALE_FACTOR");
+    for (const QString& setting : environment) {
+        const qsizetype eq = setting.indexOf('=');
+        env.insert(setting.left(eq), setting.mid(eq + 1));
+    }
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(path, {});
@@ -201,6 +205,20 @@ long Count(const QImage& image, QRgb colour) {
 void Click(unsigned long window, int x, int y, int button) {
     const QRect g = WindowGeometry(window);
     Run({"mousemove", QString::number(g.x() + x), QString::number(g.y() + y), "click", QString::number(button)});
+    Settle();
+}
+
+void PressAt(unsigned long window, QPoint at, int button) {
+    const QRect g = WindowGeometry(window);
+    Run({"mousemove", QString::number(g.x() + at.x()), QString::number(g.y() + at.y()), "mousedown",
+         QString::number(button)});
+    Settle();
+}
+
+void ReleaseAt(unsigned long window, QPoint at, int button) {
+    const QRect g = WindowGeometry(window);
+    Run({"mousemove", QString::number(g.x() + at.x()), QString::number(g.y() + at.y()), "mouseup",
+         QString::number(button)});
     Settle();
 }
 

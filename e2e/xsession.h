@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -32,7 +33,8 @@ private:
 // One program started on the test display.
 class Program {
 public:
-    Program(const QString& path, const QString& display);
+    // environment: settings of the program's own, "NAME=value", such as a scale factor.
+    Program(const QString& path, const QString& display, const QStringList& environment = {});
     ~Program();
 
     // Waits for a visible top-level window of this program with the given caption.
@@ -58,6 +60,9 @@ long Count(const QImage& image, QRgb colour);
 // Real input through the XTEST extension, by xdotool. Coordinates are client coordinates.
 void Click(unsigned long window, int x, int y, int button = 1);
 inline void Click(unsigned long window, QPoint at, int button = 1) { Click(window, at.x(), at.y(), button); }
+// A button pressed at a point and held, and released at a point.
+void PressAt(unsigned long window, QPoint at, int button);
+void ReleaseAt(unsigned long window, QPoint at, int button);
 void Type(const std::string& text);
 void Key(const std::string& keys);  // xdotool key names, e.g. "ctrl+a", "Return"
 

@@ -118,8 +118,11 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     // is held after a first press here; a press outside counts only while the left button is
     // held since a press on the image, and then its position lies outside the surface.
     // On a scaled screen a position falls between the image's pixels; it belongs to the pixel
-    // whose square contains it, so it is cut down, never rounded.
-    const QPointF at = event->position();
+    // whose square contains it, so it is cut down, never rounded. Qt hands a widget its position
+    // already rounded, but the press's place in the window keeps its fraction; the two differ by
+    // the image's whole-pixel offset in the window.
+    const QPointF scene = event->scenePosition();
+    const QPointF at = scene - QPointF(scene.toPoint() - event->position().toPoint());
     const QPoint p(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
     const bool onImage = rect().contains(p);
     if (button == mbLeft) leftPressedHere_ = onImage;

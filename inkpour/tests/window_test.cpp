@@ -463,11 +463,16 @@ TEST_F(InkpourWindow, APressBetweenDevicePixelsLandsOnThePixelThatContainsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.at.x() << ", " << c.at.y() << ")");
         testsupport::Click(form->Button1);
-        QMouseEvent press(QEvent::MouseButtonPress, c.at, form->Image1->mapTo(form, c.at),
-                          form->Image1->mapToGlobal(c.at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        // As the window system delivers it: the widget's own position already rounded by Qt, the
+        // position in the window and on the screen with their fractions.
+        const QPointF local(c.at.toPoint());
+        const QPointF scene = QPointF(form->Image1->mapTo(form, QPoint(0, 0))) + c.at;
+        const QPointF global = QPointF(form->mapToGlobal(QPoint(0, 0))) + scene;
+        QMouseEvent press(QEvent::MouseButtonPress, local, scene, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(form->Image1, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, c.at, form->Image1->mapTo(form, c.at),
-                            form->Image1->mapToGlobal(c.at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(form->Image1, &release);
         EXPECT_EQ(PointCount, 1);
         EXPECT_EQ(CountColor(Surface(), clBlack), 1);
