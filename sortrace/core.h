@@ -5,6 +5,7 @@
 #include "platform/rtl.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -92,6 +93,11 @@ int32_t BubbleSort(T* a, int32_t n) {
             const T next = p[1];
             if (next < moving) {
                 p[0] = next;
+                // The two stores stay two plain stores. Joined, as GCC otherwise does, the pair
+                // is first packed into a vector register, which costs more per exchange than the
+                // second store it saves. The fence only keeps the compiler from joining them; it
+                // emits no instruction.
+                std::atomic_signal_fence(std::memory_order_seq_cst);
                 p[1] = moving;
                 swapped = true;
             } else {
