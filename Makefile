@@ -1,7 +1,8 @@
 # The two commands that matter: `make run APP=<program>` and `make test`.
 APP ?= inkpour
-APPS := sortrace inkpour trigasket ridgeline gcdlcm bangcalc
 BUILD := build
+# The programs, as CMake lists them (CMakeLists.txt); read once the build folder is configured.
+APPS = $(file <$(BUILD)/programs.txt)
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 BENCH_CLANG_BUILD := build-bench-clang
@@ -13,7 +14,7 @@ WINDOWS_BUILD := build-windows
 
 PREFIX ?= /usr/local
 
-.PHONY: lint install package package-check run test test-plain test-asan test-fuzz test-windows fuzz bench deps build screenshots clean
+.PHONY: lint install package package-check run test test-plain test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -38,15 +39,16 @@ test-plain: build
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && { QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; rc=$$?; cat ctest.log; exit $$rc; }
+	cd $(ASAN_BUILD) && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; \
+	  rc=$$?; cat ctest.log; exit $$rc; }
 
 # The integer-text reader against an independent reference, under libFuzzer with ASan and UBSan.
 fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_FUZZER=ON -DBUILD_E2E=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target val_fuzz
 	mkdir -p $(FUZZ_BUILD)/corpus
-	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-	  -I. platform/rtl.cpp fuzz/val_fuzz.cpp -o $(FUZZ_BUILD)/val_fuzz
-	$(FUZZ_BUILD)/val_fuzz -runs=$(FUZZ_RUNS) -max_len=64 -print_final_stats=1 $(FUZZ_BUILD)/corpus fuzz/corpus
+	$(FUZZ_BUILD)/fuzz/val_fuzz -runs=$(FUZZ_RUNS) -max_len=64 -print_final_stats=1 $(FUZZ_BUILD)/corpus fuzz/corpus
 
 # A short run of the same fuzzer, as part of the tests.
 test-fuzz:
@@ -80,6 +82,12 @@ bench: deps
 	  awk -v p="$$(basename $$f .txt | sed 's/^bench_//')" '/^-+$$/ { n++; next } n >= 2 { print "  " p ": " $$0 }' $$f; done
 	@./scripts/bench-tables.sh $(BENCH_BUILD) $(BENCH_CLANG_BUILD)
 
+# Every pair of 16-bit values through the divisor against the step-by-step walk (minutes; not in
+# `make test`).
+verify-gcdlcm: build
+	cmake --build $(BUILD) --target gcdlcm_verify16
+	./$(BUILD)/gcdlcm/gcdlcm_verify16
+
 # Each window test named *Screenshot* saves what its window shows after its typical action.
 screenshots: build
 	mkdir -p docs/screenshots
@@ -91,19 +99,24 @@ lint: build
 	clang-tidy --quiet -p $(BUILD) platform/rtl.cpp platform/canvas.cpp $(wildcard */core.cpp) > $(BUILD)/tidy.log 2>&1 \
 	  || { grep -E 'error|warning:' $(BUILD)/tidy.log; exit 1; }
 
+# What is installed and packaged is stripped; the build tree keeps its debug information.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# The package holds the six programs, their menu entries and icons, and names the Qt libraries.
+# The package holds every program with its menu entry, icon and manual page, names the Qt
+# libraries, and Debian's package checker finds nothing to report at warning level or above.
 package-check: package
-	deb=$$(ls $(BUILD)/recursion-suite_*.deb); \
-	  test $$(dpkg-deb -c $$deb | grep -c -E '/usr/bin/(sortrace|inkpour|trigasket|ridgeline|gcdlcm|bangcalc)$$') -eq 6 && \
-	  test $$(dpkg-deb -c $$deb | grep -c -E '/usr/share/applications/[a-z]+\.desktop$$') -eq 6 && \
-	  test $$(dpkg-deb -c $$deb | grep -c -E '/usr/share/icons/hicolor/64x64/apps/[a-z]+\.png$$') -eq 6 && \
-	  dpkg-deb -f $$deb Depends | grep -q libqt6widgets6 && echo "package: $$deb"
+	@test -n "$(APPS)" || { echo "no programs listed in $(BUILD)/programs.txt"; exit 1; }
+	deb=$$(ls $(BUILD)/recursion-suite_*.deb); files=$$(dpkg-deb -c $$deb); \
+	  for app in $(APPS); do \
+	    for path in /usr/bin/$$app /usr/share/applications/$$app.desktop /usr/share/icons/hicolor/64x64/apps/$$app.png \
+	      /usr/share/man/man1/$$app.1.gz; do \
+	      printf '%s\n' "$$files" | grep -q " \.$$path$$" || { echo "$$deb lacks $$path"; exit 1; }; done; done; \
+	  dpkg-deb -f $$deb Depends | grep -q libqt6widgets6 || { echo "$$deb does not name Qt"; exit 1; }; \
+	  lintian --fail-on error,warning $$deb && echo "package: $$deb, lintian clean"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

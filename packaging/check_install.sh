@@ -1,21 +1,41 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks that every built program arrived with its
-# menu entry and icon, and that each entry starts the installed program by its full path.
+# Installs the build into a scratch prefix, stripped as `make install` does, and checks that every
+# built program arrived stripped and without a run path, with its menu entry, icon and manual page,
+# and that each entry starts the installed program by its full path.
+# Usage: check_install.sh <build folder> <scratch prefix> <program>...
 set -euo pipefail
 build=$1
 prefix=$2
+shift 2
 rm -rf "$prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+# An empty run-path entry makes the loader search the current directory: none anywhere in the build.
+while IFS= read -r -d '' file; do
+  dynamic=$(readelf -d "$file" 2>/dev/null) || continue
+  runpath=$(sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]/\1/p' <<<"$dynamic")
+  if [ -n "$runpath" ] && [[ ":$runpath:" == *::* ]]; then
+    echo "empty run-path entry in $file: [$runpath]"; exit 1
+  fi
+done < <(find "$build" -path "$prefix" -prune -o -type f -perm -u+x -print0)
 found=0
-for app in sortrace inkpour trigasket ridgeline gcdlcm bangcalc; do
+for app in "$@"; do
   [ -x "$build/$app/$app" ] || continue
   found=$((found + 1))
-  test -x "$prefix/bin/$app" || { echo "missing bin/$app"; exit 1; }
+  bin="$prefix/bin/$app"
+  test -x "$bin" || { echo "missing bin/$app"; exit 1; }
+  sections=$(readelf -S "$bin")
+  dynamic=$(readelf -d "$bin")
+  if grep -q '\.debug_' <<<"$sections"; then echo "$bin is not stripped"; exit 1; fi
+  if grep -q -E '\((RUNPATH|RPATH)\)' <<<"$dynamic"; then echo "$bin has a run path"; exit 1; fi
   desktop="$prefix/share/applications/$app.desktop"
   # The entry starts the installed program by its full path, also where bin/ is not in PATH.
   grep -qx "Exec=$(realpath "$prefix")/bin/$app" "$desktop" || { echo "bad $desktop"; exit 1; }
   grep -q '^Name=.' "$desktop" || { echo "no name in $desktop"; exit 1; }
   icon="$prefix/share/icons/hicolor/64x64/apps/$app.png"
   head -c 8 "$icon" | od -An -c | grep -q 'P   N   G' || { echo "bad icon $icon"; exit 1; }
+  man="$prefix/share/man/man1/$app.1.gz"
+  page=$(zcat "$man")
+  grep -q "^$app \\\\- ." <<<"$page" || { echo "bad manual page $man"; exit 1; }
 done
+[ "$found" -gt 0 ] || { echo "no program built"; exit 1; }
 echo "installed $found programs"

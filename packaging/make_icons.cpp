@@ -9,14 +9,20 @@
 #include <QImage>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace vcl;
 
 namespace {
 
+// A build that went on without an icon would only fail later, at install: stop here and say why.
 void Save(const TCanvas& c, const QString& dir, const char* name) {
-    CanvasImage(c).save(dir + "/" + name + ".png", "PNG");
+    const QString path = dir + "/" + name + ".png";
+    if (!CanvasImage(c).save(path, "PNG")) {
+        std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
 }
 
 void Frame(TCanvas& c) {
@@ -51,7 +57,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(dir);
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "make_icons: cannot create the folder %s\n", qPrintable(dir));
+        return 1;
+    }
 
     TCanvas sort(64, 64);
     Frame(sort);
