@@ -82,8 +82,8 @@ bench: deps
 	  awk -v p="$$(basename $$f .txt | sed 's/^bench_//')" '/^-+$$/ { n++; next } n >= 2 { print "  " p ": " $$0 }' $$f; done
 	@./scripts/bench-tables.sh $(BENCH_BUILD) $(BENCH_CLANG_BUILD)
 
-# Every pair of 16-bit values through the divisor against the step-by-step walk (minutes; not in
-# `make test`).
+# Every pair of 16-bit values through the divisor against the step-by-step walk: too long for
+# `make test`, and out of the default build.
 verify-gcdlcm: build
 	cmake --build $(BUILD) --target gcdlcm_verify16
 	./$(BUILD)/gcdlcm/gcdlcm_verify16
