@@ -152,6 +152,15 @@ public:
         return {};
     }
 
+    // The headers stay hidden; a screen reader announces a column by its name.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < static_cast<int>(columnNames.size())) {
+            return QString::fromStdString(columnNames[static_cast<size_t>(section)]);
+        }
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         // Not enabled, so neither a click nor the arrow keys make a fixed cell the current one.
         if (!index.isValid() || IsFixed(index)) return Qt::NoItemFlags;
@@ -185,6 +194,7 @@ public:
     int fixedCols = 1;
     int fixedRows = 1;
     std::vector<std::vector<std::string>> columns;
+    std::vector<std::string> columnNames;
 };
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<GridModel>()) {
@@ -207,6 +217,7 @@ TStringGrid::~TStringGrid() { setModel(nullptr); }
 void TStringGrid::Configure(const Settings& s) {
     model_->fixedCols = s.fixedCols;
     model_->fixedRows = s.fixedRows;
+    model_->columnNames = s.columnNames;
     model_->Resize(s.colCount, s.rowCount);
     columnRepaintRequested_.assign(static_cast<size_t>(s.colCount), 0);
     auto* v = verticalHeader();

@@ -140,6 +140,8 @@ public:
         int defaultRowHeight = 24;
         bool verticalScrollBar = true;
         bool horizontalScrollBar = true;
+        // What each column holds, told to a screen reader; no header is shown.
+        std::vector<std::string> columnNames;
     };
 
     explicit TStringGrid(QWidget* parent);

@@ -5,6 +5,8 @@
 #include "platform/qt_bridge.h"
 #include "shell/scaling.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -21,9 +23,38 @@ namespace {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+// A screen reader announces the main window as a window (a frame) named by its caption, not as
+// the plain panel a bare widget would be.
+QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
+    auto* form = dynamic_cast<TForm*>(object);
+    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+bool IsCaption(Kind kind) { return kind == Kind::TStaticText || kind == Kind::TLabel; }
+
+// The caption that stands beside a field: a static text or label ending at most this far left of
+// the field, its middle within the field's height. The nearest one wins.
+constexpr int kCaptionGap = 24;
+
+const Row* CaptionBeside(const LayoutTable& layout, const Row& field) {
+    const Row* best = nullptr;
+    for (size_t i = 1; i < layout.size(); ++i) {
+        const Row& c = layout[i];
+        if (!IsCaption(c.kind) || c.text.empty()) continue;
+        const int gap = field.left - (c.left + c.width);
+        const int middle2 = 2 * c.top + c.height;  // twice the middle, to stay in integers
+        if (gap < 0 || gap > kCaptionGap || middle2 < 2 * field.top || middle2 > 2 * (field.top + field.height))
+            continue;
+        if (!best || gap < field.left - (best->left + best->width)) best = &c;
+    }
+    return best;
+}
+
 }  // namespace
 
 TForm::TForm() {
+    static const bool accessible = (QAccessible::installFactory(&WindowAccessible), true);
+    (void)accessible;
     // The client area scrolls when it is smaller than the controls need.
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -84,6 +115,7 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
         for (const Binding& binding : row.events) Bind(control, binding);
     }
     content_->resize(contentRight, contentBottom);
+    NameControls(layout);
 
     for (const FieldSlot& field : fields_) {
         TControl* control = FindControl(field.name);
@@ -159,7 +191,8 @@ TControl* TForm::CreateControl(const Row& row, const QFont& font) {
                           .defaultColWidth = s.defaultColWidth,
                           .defaultRowHeight = s.defaultRowHeight,
                           .verticalScrollBar = true,
-                          .horizontalScrollBar = !s.verticalScrollBarOnly});
+                          .horizontalScrollBar = !s.verticalScrollBarOnly,
+                          .columnNames = {s.columnNames.begin(), s.columnNames.end()}});
         }
         control = g;
         break;
@@ -176,6 +209,26 @@ TControl* TForm::CreateControl(const Row& row, const QFont& font) {
     w->show();
     controls_.push_back(control);
     return control;
+}
+
+void TForm::NameControls(const LayoutTable& layout) {
+    const std::string window(layout.front().control);
+    for (size_t i = 1; i < layout.size(); ++i) {
+        const Row& row = layout[i];
+        QWidget* w = FindControl(row.control)->Widget();
+        if (!row.other.name.empty()) {
+            w->setAccessibleName(ToQString(row.other.name));
+            continue;
+        }
+        if (row.kind != Kind::TEdit) continue;
+        // The caption beside a field names it and is announced as its label.
+        const Row* caption = CaptionBeside(layout, row);
+        if (!caption) {
+            throw LayoutError("layout table of " + window + ": " + Quoted(row.control) +
+                              " has no caption beside it and no name");
+        }
+        static_cast<TStaticText*>(FindControl(caption->control))->setBuddy(w);
+    }
 }
 
 const TForm::Handler& TForm::HandlerNamed(std::string_view control, const Binding& binding) const {

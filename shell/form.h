@@ -89,6 +89,9 @@ private:
 
     vcl::TControl* CreateControl(const Row& row, const QFont& font);
     void Bind(vcl::TControl* control, const Binding& binding);
+    // Gives every control a name a screen reader can announce: the table's name where it gives
+    // one, else for an edit field the caption beside it. Throws LayoutError for a nameless field.
+    void NameControls(const LayoutTable& layout);
     const Handler& HandlerNamed(std::string_view control, const Binding& binding) const;
 
     QScrollArea* scroll_ = nullptr;

@@ -24,6 +24,8 @@ struct GridSettings {
     int defaultColWidth = 64;
     int defaultRowHeight = 24;
     bool verticalScrollBarOnly = false;
+    // What each column holds, for a screen reader; the grid shows no header.
+    std::vector<std::string_view> columnNames;
 };
 
 // The "Other" column: what a row sets beyond the defaults.
@@ -37,6 +39,9 @@ struct Other {
     int pixelsPerInch = 96;
     int textHeight = 13;
     std::optional<GridSettings> grid;
+    // The name a screen reader gives the control where no caption stands beside it. An edit field
+    // without one is named by the static text or label just to its left on the same line.
+    std::string_view name;
 };
 
 struct Row {

@@ -39,6 +39,26 @@ std::optional<MessageBoxSeen> CatchMessageBox(const std::function<void()>& actio
     return seen;
 }
 
+Announced Announce(QWidget* widget) {
+    Announced a;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface) return a;
+    a.role = iface->role();
+    a.name = iface->text(QAccessible::Name).toStdString();
+    const auto labels = iface->relations(QAccessible::Label);
+    if (!labels.isEmpty()) a.labelledBy = labels.front().first->text(QAccessible::Name).toStdString();
+    return a;
+}
+
+std::vector<std::string> ColumnNames(QWidget* table) {
+    std::vector<std::string> names;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table);
+    QAccessibleTableInterface* t = iface ? iface->tableInterface() : nullptr;
+    if (!t) return names;
+    for (int c = 0; c < t->columnCount(); ++c) names.push_back(t->columnDescription(c).toStdString());
+    return names;
+}
+
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
 QImage Shown(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }

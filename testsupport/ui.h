@@ -4,6 +4,7 @@
 #include "shell/application.h"
 #include "platform/canvas.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QRect>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -47,6 +49,17 @@ std::unique_ptr<F> OpenWindow(F*& window, shell::ScreenMetrics metrics = {96, 13
     (void)QTest::qWaitForWindowActive(window);
     return owner;
 }
+
+// What a screen reader is told of a widget: its role, its name, and the text of the label
+// announced as labelling it ("" where none does).
+struct Announced {
+    QAccessible::Role role = QAccessible::NoRole;
+    std::string name;
+    std::string labelledBy;
+};
+Announced Announce(QWidget* widget);
+// The names a screen reader gives the columns of a table (a grid), left to right.
+std::vector<std::string> ColumnNames(QWidget* table);
 
 // Left click in the middle of a widget, as the user does it.
 void Click(QWidget* widget);

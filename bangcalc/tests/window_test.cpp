@@ -57,6 +57,20 @@ TEST_F(Bangcalc, StartsWithStoredTextsWithoutComputing) {
     EXPECT_EQ(QApplication::focusWidget(), Form1->EditN);
 }
 
+TEST_F(Bangcalc, AScreenReaderTellsTheTwoFieldsApart) {
+    const testsupport::Announced window = testsupport::Announce(Form1);
+    EXPECT_EQ(window.role, QAccessible::Window);
+    EXPECT_EQ(window.name, "Faktoriál");
+    const testsupport::Announced n = testsupport::Announce(Form1->EditN);
+    const testsupport::Announced fakt = testsupport::Announce(Form1->EditFakt);
+    EXPECT_EQ(n.role, QAccessible::EditableText);
+    EXPECT_EQ(n.name, "n=");
+    EXPECT_EQ(n.labelledBy, "n=");
+    EXPECT_EQ(fakt.role, QAccessible::EditableText);
+    EXPECT_EQ(fakt.name, "n!=");
+    EXPECT_EQ(fakt.labelledBy, "n!=");
+}
+
 TEST_F(Bangcalc, TypedNumbersShowTheirFactorial) {
     struct Case {
         const char *typed, *shown;

@@ -69,6 +69,31 @@ TEST_F(Gcdlcm, StartsWithItsStoredTextsAndComputesNothing) {
     EXPECT_EQ(Form1->TabStops(), expected);
 }
 
+TEST_F(Gcdlcm, AScreenReaderHearsEachFieldByTheCaptionBesideIt) {
+    const testsupport::Announced window = testsupport::Announce(Form1);
+    EXPECT_EQ(window.role, QAccessible::Window);
+    EXPECT_EQ(window.name, "Form1");
+    const struct {
+        QWidget* control;
+        QAccessible::Role role;
+        std::string name;
+        std::string labelledBy;
+    } heard[] = {
+        {Form1->EditA, QAccessible::EditableText, "a=", "a="},
+        {Form1->EditB, QAccessible::EditableText, "b=", "b="},
+        {Form1->EditD, QAccessible::EditableText, "D(a,b)=", "D(a,b)="},
+        {Form1->EditN, QAccessible::EditableText, "n(a,b)=", "n(a,b)="},
+        {Form1->Button1, QAccessible::Button, "Vypocet", ""},
+        {Form1->Button2, QAccessible::Button, "Konec", ""},
+    };
+    for (const auto& h : heard) {
+        const testsupport::Announced a = testsupport::Announce(h.control);
+        EXPECT_EQ(a.role, h.role) << h.name;
+        EXPECT_EQ(a.name, h.name);
+        EXPECT_EQ(a.labelledBy, h.labelledBy) << h.name;
+    }
+}
+
 TEST_F(Gcdlcm, ShowsDivisorAndMultiple) {
     struct Case {
         const char *a, *b, *d, *n;

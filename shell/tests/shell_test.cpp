@@ -35,7 +35,7 @@ public:
         // clang-format off
         static const shell::LayoutTable table = {
             {"TestForm", Kind::TForm, 100, 50, 300, 200, "Zkouška oken", {}, {{"OnCreate", "Created"}}},
-            {"StaticText1", Kind::TStaticText, 8, 8, 30, 17, "a=", {.tabOrder = 0}, {}},
+            {"StaticText1", Kind::TStaticText, 8, 62, 30, 17, "a=", {.tabOrder = 0}, {}},
             {"Button2", Kind::TButton, 104, 16, 73, 33, "Chyba", {.tabOrder = 3}, {{"OnClick", "Fail"}}},
             {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 1}, {{"OnChange", "Changed"}}},
             {"Button1", Kind::TButton, 176, 16, 73, 33, "Stiskni", {.tabOrder = 2}, {{"OnClick", "Press"}}},
@@ -262,6 +262,55 @@ TEST(Layout, ATableThatDoesNotFitItsClassFailsLoudly) {
     }
     TBroken fine(-1);
     EXPECT_NO_THROW(fine.Build(fine.Table(), {96, 13}));
+}
+
+TEST(Layout, AFieldIsNamedByTheCaptionBesideItOrByItsRowName) {
+    // A field at (100, 40, 60, 21) and one caption placed around it.
+    struct Case {
+        Row caption;
+        std::string_view rowName;
+        std::string name;  // "" where the table must be refused
+        bool labelled;
+    };
+    const Case cases[] = {
+        {{"StaticText1", Kind::TStaticText, 70, 42, 24, 17, "a=", {}, {}}, "", "a=", true},
+        {{"Label1", Kind::TLabel, 60, 48, 16, 13, "n!=", {}, {}}, "", "n!=", true},
+        {{"StaticText1", Kind::TStaticText, 52, 42, 24, 17, "far", {}, {}}, "", "far", true},    // 24 px away: beside
+        {{"StaticText1", Kind::TStaticText, 51, 42, 24, 17, "too far", {}, {}}, "", "", false},  // 25 px: not
+        {{"StaticText1", Kind::TStaticText, 100, 20, 24, 17, "time", {}, {}}, "", "", false},    // above
+        {{"StaticText1", Kind::TStaticText, 164, 42, 24, 17, "ms", {}, {}}, "", "", false},      // to the right
+        {{"StaticText1", Kind::TStaticText, 70, 62, 24, 17, "low", {}, {}}, "", "", false},      // middle below
+        {{"StaticText1", Kind::TStaticText, 164, 42, 24, 17, "ms", {}, {}}, "quick time", "quick time", false},
+        {{"StaticText1", Kind::TStaticText, 70, 42, 24, 17, "a=", {}, {}}, "own name", "own name", false},
+    };
+    for (const Case& c : cases) {
+        const shell::LayoutTable table = {
+            {"Naming", Kind::TForm, 0, 0, 300, 200, "Naming", {}, {}},
+            {"Edit1", Kind::TEdit, 100, 40, 60, 21, "", {.tabOrder = 0, .name = c.rowName}, {}},
+            c.caption,
+            {"StaticText9", Kind::TStaticText, 8, 40, 20, 17, "x", {}, {}},  // too far: never a caption
+        };
+        const std::string what =
+            std::string(c.caption.text) + " at " + std::to_string(c.caption.left) + "," + std::to_string(c.caption.top);
+        TForm form;
+        if (c.name.empty()) {
+            EXPECT_THROW(form.Build(table, {96, 13}), LayoutError) << what;
+            continue;
+        }
+        ASSERT_NO_THROW(form.Build(table, {96, 13})) << what;
+        const testsupport::Announced edit = testsupport::Announce(form.FindControl("Edit1")->Widget());
+        EXPECT_EQ(edit.role, QAccessible::EditableText) << what;
+        EXPECT_EQ(edit.name, c.name) << what;
+        EXPECT_EQ(edit.labelledBy, c.labelled ? std::string(c.caption.text) : "") << what;
+    }
+}
+
+TEST_F(FormFixture, TheWindowIsAnnouncedAsAWindowNamedByItsCaption) {
+    const testsupport::Announced window = testsupport::Announce(form);
+    EXPECT_EQ(window.role, QAccessible::Window);
+    EXPECT_EQ(window.name, "Zkouška oken");
+    EXPECT_EQ(testsupport::Announce(form->Button1).name, "Stiskni");
+    EXPECT_EQ(testsupport::Announce(form->Edit1).name, "a=");
 }
 
 TEST(Process, EndsWithExitCodeZeroByItsExitButtonAndByClosingTheWindow) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QDir>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTest>
@@ -120,6 +121,29 @@ TEST_F(SortraceWindow, OpensAsItsTableGives) {
     }
     EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+}
+
+TEST_F(SortraceWindow, AScreenReaderHearsWhichSortAndUnitEachFieldHoldsAndWhatEachColumnHolds) {
+    const testsupport::Announced window = testsupport::Announce(form);
+    EXPECT_EQ(window.role, QAccessible::Window);
+    EXPECT_EQ(window.name, "Uspořádání posloupnosti");
+    const std::pair<QWidget*, std::string> heard[] = {
+        {form->EditTimeBuble, "BubleSort time"},
+        {form->EditMsBuble, "BubleSort time in ms"},
+        {form->EditTimeQuick, "QuickSort time"},
+        {form->EditMSQuick, "QuickSort time in ms"},
+        {form->Button1, "Generování"},
+        {form->Button2, "BubleSort"},
+        {form->Button4, "QuickSort"},
+    };
+    for (const auto& [control, name] : heard) EXPECT_EQ(testsupport::Announce(control).name, name);
+    // The "ms" beside EditMSQuick belongs to the bubble field: it labels nothing.
+    EXPECT_EQ(testsupport::Announce(form->EditMSQuick).labelledBy, "");
+    EXPECT_EQ(testsupport::Announce(form->StringGrid1).role, QAccessible::Table);
+    EXPECT_EQ(testsupport::ColumnNames(form->StringGrid1),
+              (std::vector<std::string>{"index", "generated values", "BubleSort result", "QuickSort result"}));
+    EXPECT_FALSE(form->StringGrid1->horizontalHeader()->isVisible());
+    EXPECT_FALSE(form->StringGrid1->verticalHeader()->isVisible());
 }
 
 TEST_F(SortraceWindow, GridIsSelectableButNotEditableAndItsFixedColumnTakesNoSelection) {
