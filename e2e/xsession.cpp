@@ -94,11 +94,16 @@ XServer::~XServer() {
     }
 }
 
-Program::Program(const QString& path, const QString& display, const QStringList& environment) {
+QProcessEnvironment ProgramEnvironment(const QString& display) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("QT_SCALE_FACTOR");
+    return env;
+}
+
+Program::Program(const QString& path, const QString& display, const QStringList& environment) {
+    QProcessEnvironment env = ProgramEnvironment(display);
     for (const QString& setting : environment) {
         const qsizetype eq = setting.indexOf('=');
         env.insert(setting.left(eq), setting.mid(eq + 1));
@@ -106,6 +111,13 @@ Program::Program(const QString& path, const QString& display, const QStringList&
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(path, {});
+    process_.waitForStarted(10000);
+}
+
+Program::Program(const QString& path, const QProcessEnvironment& environment, const QStringList& arguments) {
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(path, arguments);
     process_.waitForStarted(10000);
 }
 

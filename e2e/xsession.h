@@ -35,6 +35,9 @@ class Program {
 public:
     // environment: settings of the program's own, "NAME=value", such as a scale factor.
     Program(const QString& path, const QString& display, const QStringList& environment = {});
+    // Started with the environment given (see ProgramEnvironment) and, though no program reads
+    // them, with arguments.
+    Program(const QString& path, const QProcessEnvironment& environment, const QStringList& arguments = {});
     ~Program();
 
     // Waits for a visible top-level window of this program with the given caption.
@@ -45,6 +48,10 @@ public:
 private:
     QProcess process_;
 };
+
+// This process's environment as a program on the test display gets it: the X display, the X
+// platform, no scaling.
+QProcessEnvironment ProgramEnvironment(const QString& display);
 
 std::string WindowName(unsigned long window);
 // The window's client area in root coordinates.

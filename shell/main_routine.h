@@ -2,8 +2,7 @@
 // The body of every program: create the main window from its table, run the loop, exit with 0.
 
 #include "shell/application.h"
-
-#include <QApplication>
+#include "shell/startup.h"
 
 #include <cstdio>
 
@@ -11,7 +10,9 @@ namespace shell {
 
 template <class F>
 int RunProgram(int argc, char** argv, F*& window) {
-    QApplication app(argc, argv);
+    // The command line is not read: the toolkit is given the program's name alone.
+    const auto app = OpenDisplay(argc > 0 ? argv[0] : nullptr);
+    if (!app) return 1;
     Application.Initialize();
     try {
         Application.CreateForm(window);

@@ -2,6 +2,7 @@
 #include "shell/form.h"
 #include "platform/rtl.h"
 #include "shell/scaling.h"
+#include "shell/startup.h"
 #include "testsupport/ui.h"
 
 #include <QApplication>
@@ -311,6 +312,42 @@ TEST_F(FormFixture, TheWindowIsAnnouncedAsAWindowNamedByItsCaption) {
     EXPECT_EQ(window.name, "Zkouška oken");
     EXPECT_EQ(testsupport::Announce(form->Button1).name, "Stiskni");
     EXPECT_EQ(testsupport::Announce(form->Edit1).name, "a=");
+}
+
+TEST(Display, AnAnsweringXServerComesFirstThenWaylandElseOneReason) {
+    struct Case {
+        DisplayEnvironment found;
+        std::string platform;
+        std::string failure;  // a part of the reason; "" where a display is chosen
+    };
+    const Case cases[] = {
+        // A platform the user chose is the toolkit's to start.
+        {{"offscreen", "", false, "", false, false}, "", ""},
+        {{"wayland", ":0", true, "wayland-0", true, true}, "", ""},
+        // XWayland beside a Wayland compositor: the window goes where its position holds.
+        {{"", ":0", true, "wayland-0", true, true}, "xcb", ""},
+        {{"", ":0", true, "", false, false}, "xcb", ""},
+        {{"", ":0", false, "wayland-0", true, true}, "wayland", ""},
+        {{"", "", false, "wayland-0", true, true}, "wayland", ""},
+        {{"", "", false, "wayland-0", true, false}, "", "Wayland platform plugin (Debian package qt6-wayland)"},
+        {{"", ":5", false, "wayland-0", true, false}, "", "and the X server \":5\" does not answer"},
+        {{"", "", false, "wayland-9", false, true}, "", "the Wayland display \"wayland-9\" does not answer"},
+        {{"", ":5", false, "", false, false}, "", "the X server \":5\" does not answer"},
+        {{"", "", false, "", false, false}, "", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+    };
+    for (const Case& c : cases) {
+        const DisplayChoice choice = ChooseDisplay(c.found);
+        const std::string what =
+            "QT_QPA_PLATFORM=" + c.found.platform + " DISPLAY=" + c.found.x11Display +
+            (c.found.x11Answers ? " (answers)" : "") + " WAYLAND_DISPLAY=" + c.found.waylandDisplay +
+            (c.found.waylandAnswers ? " (answers)" : "") + (c.found.waylandPlugin ? " with plugin" : "");
+        EXPECT_EQ(choice.platform, c.platform) << what;
+        if (c.failure.empty()) {
+            EXPECT_EQ(choice.failure, "") << what;
+        } else {
+            EXPECT_NE(choice.failure.find(c.failure), std::string::npos) << what << ": " << choice.failure;
+        }
+    }
 }
 
 TEST(Process, EndsWithExitCodeZeroByItsExitButtonAndByClosingTheWindow) {

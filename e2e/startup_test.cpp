@@ -1,0 +1,138 @@
+// How each program starts: it reads no command line, and where no display can be opened it says
+// so in one line and ends with exit code 1 instead of aborting.
+
+#include "e2e/xsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace e2e;
+
+extern e2e::XServer* Server;
+
+namespace {
+
+std::vector<std::pair<std::string, QString>> Programs() {
+    std::vector<std::pair<std::string, QString>> programs;
+#ifdef APP_SORTRACE
+    programs.emplace_back("sortrace", APP_SORTRACE);
+#endif
+#ifdef APP_INKPOUR
+    programs.emplace_back("inkpour", APP_INKPOUR);
+#endif
+#ifdef APP_TRIGASKET
+    programs.emplace_back("trigasket", APP_TRIGASKET);
+#endif
+#ifdef APP_RIDGELINE
+    programs.emplace_back("ridgeline", APP_RIDGELINE);
+#endif
+#ifdef APP_GCDLCM
+    programs.emplace_back("gcdlcm", APP_GCDLCM);
+#endif
+#ifdef APP_BANGCALC
+    programs.emplace_back("bangcalc", APP_BANGCALC);
+#endif
+    return programs;
+}
+
+struct Ended {
+    bool normalExit = false;
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Ended RunToEnd(const QString& path, const QProcessEnvironment& env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(path, {});
+    Ended ended;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return ended;
+    }
+    ended.normalExit = process.exitStatus() == QProcess::NormalExit;
+    ended.code = process.exitCode();
+    ended.out = QString::fromUtf8(process.readAllStandardOutput());
+    ended.err = QString::fromUtf8(process.readAllStandardError());
+    return ended;
+}
+
+// No display of any kind: neither an X server nor a Wayland compositor, nor a platform chosen.
+QProcessEnvironment Nowhere(const QString& runtimeDir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORM_PLUGIN_PATH"})
+        env.remove(name);
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    return env;
+}
+
+}  // namespace
+
+TEST(Startup, WithoutADisplayEachProgramSaysSoInOneLineAndEndsWithCodeOne) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Each way of finding no display, from nothing at all to a toolkit platform that cannot start.
+    const std::vector<std::pair<std::string, std::vector<std::pair<QString, QString>>>> ways = {
+        {"nothing set", {}},
+        {"an X display nobody serves", {{"DISPLAY", ":1999"}}},
+        {"a Wayland display nobody serves", {{"WAYLAND_DISPLAY", "wayland-nobody"}}},
+        {"both, served by nobody", {{"DISPLAY", ":1999"}, {"WAYLAND_DISPLAY", "wayland-nobody"}}},
+        {"the Wayland platform chosen, with no compositor",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-nobody"}}},
+        {"the X platform chosen, with no X server", {{"QT_QPA_PLATFORM", "xcb"}}},
+        {"a platform plugin that is not installed",
+         {{"QT_QPA_PLATFORM", "wayland-nonesuch"}, {"WAYLAND_DISPLAY", "wayland-nobody"}}},
+    };
+    for (const auto& [name, path] : Programs()) {
+        for (const auto& [way, settings] : ways) {
+            // Every program for the plainest way; one program for the rest, which share its start.
+            if (!settings.empty() && name != "gcdlcm") continue;
+            QProcessEnvironment env = Nowhere(runtime.path());
+            for (const auto& [variable, value] : settings) env.insert(variable, value);
+            const Ended ended = RunToEnd(path, env);
+            const std::string what = name + ", " + way + ": " + ended.err.toStdString();
+            EXPECT_TRUE(ended.normalExit) << what;
+            EXPECT_EQ(ended.code, 1) << what;
+            EXPECT_TRUE(ended.out.isEmpty()) << what;
+            EXPECT_TRUE(ended.err.startsWith(QString::fromStdString(name) + ": no display could be opened: ")) << what;
+            EXPECT_TRUE(ended.err.endsWith('\n') && ended.err.count('\n') == 1) << "one line only; " << what;
+        }
+    }
+}
+
+#ifdef APP_GCDLCM
+TEST(Startup, TheCommandLineIsNotRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString style = dir.filePath("red.qss");
+    QFile file(style);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("QLineEdit { background: rgb(255, 0, 0); }\n");
+    file.close();
+    // Options the toolkit takes from a command line it is given: none of them may act.
+    Program program(APP_GCDLCM, ProgramEnvironment(Server->Display()),
+                    {"-qwindowtitle", "Renamed", "-qwindowgeometry", "300x300+0+0", "-stylesheet", style, "-reverse",
+                     "-platform", "offscreen"});
+    const auto window = program.WaitForWindow("Form1");
+    ASSERT_NE(window, 0u) << "the window keeps its caption and appears on the X display";
+    EXPECT_EQ(WindowGeometry(window), QRect(200, 117, 210, 153)) << "the stored position and size";
+    const QImage fieldA = Grab(window, QRect(54 + 2, 13 + 2, 59 - 4, 21 - 4));
+    EXPECT_EQ(Count(fieldA, qRgb(255, 0, 0)), 0) << "no style sheet was read";
+    EXPECT_GT(Count(fieldA, qRgb(255, 255, 255)), 59 * 21 / 2) << "a white field";
+    // The text stands at the field's left, as in a left-to-right window.
+    const QImage left = Grab(window, QRect(54 + 2, 13 + 2, 20, 21 - 4));
+    EXPECT_GT(Count(left, qRgb(0, 0, 0)), 0) << "\"18\" stands at the field's left";
+    CloseWindow(window);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+#endif
