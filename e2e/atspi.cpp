@@ -1,0 +1,233 @@
+#include "e2e/atspi.h"
+
+#include <atspi/atspi.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+
+namespace {
+
+std::string Take(gchar* text) {
+    std::string s = text ? text : "";
+    g_free(text);
+    return s;
+}
+
+// Lets the library take in what the registry announced meanwhile (programs that came or went).
+void Pump() {
+    while (g_main_context_iteration(nullptr, FALSE)) {}
+}
+
+std::string StateName(AtspiStateType state) {
+    static GEnumClass* states = static_cast<GEnumClass*>(g_type_class_ref(atspi_state_type_get_type()));
+    const GEnumValue* value = g_enum_get_value(states, state);
+    return value ? value->value_nick : "";
+}
+
+void Collect(AtspiAccessible* object, int depth, std::vector<AccessibleNode>& tree) {
+    AccessibleNode node;
+    node.depth = depth;
+    node.role = Take(atspi_accessible_get_role_name(object, nullptr));
+    node.name = Take(atspi_accessible_get_name(object, nullptr));
+    if (GArray* relations = atspi_accessible_get_relation_set(object, nullptr)) {
+        for (guint i = 0; i < relations->len; ++i) {
+            AtspiRelation* relation = g_array_index(relations, AtspiRelation*, i);
+            if (atspi_relation_get_relation_type(relation) == ATSPI_RELATION_LABELLED_BY) {
+                for (gint t = 0; t < atspi_relation_get_n_targets(relation); ++t) {
+                    AtspiAccessible* label = atspi_relation_get_target(relation, t);
+                    node.labelledBy.push_back(Take(atspi_accessible_get_name(label, nullptr)));
+                    g_object_unref(label);
+                }
+            }
+            g_object_unref(relation);
+        }
+        g_array_free(relations, TRUE);
+    }
+    if (AtspiStateSet* set = atspi_accessible_get_state_set(object)) {
+        if (GArray* states = atspi_state_set_get_states(set)) {
+            for (guint i = 0; i < states->len; ++i)
+                node.states.push_back(StateName(g_array_index(states, AtspiStateType, i)));
+            g_array_free(states, TRUE);
+        }
+        g_object_unref(set);
+    }
+    const bool table = atspi_accessible_get_role(object, nullptr) == ATSPI_ROLE_TABLE;
+    if (table) {
+        if (AtspiTable* t = atspi_accessible_get_table_iface(object)) {
+            const gint columns = atspi_table_get_n_columns(t, nullptr);
+            for (gint c = 0; c < columns; ++c)
+                node.columns.push_back(Take(atspi_table_get_column_description(t, c, nullptr)));
+            g_object_unref(t);
+        }
+    }
+    tree.push_back(node);
+    // A table's cells (forty thousand in a grid) are not walked; its columns tell what they hold.
+    if (table || depth > 16) return;
+    const gint children = atspi_accessible_get_child_count(object, nullptr);
+    for (gint i = 0; i < children; ++i) {
+        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, nullptr)) {
+            Collect(child, depth + 1, tree);
+            g_object_unref(child);
+        }
+    }
+}
+
+// The window named `window` of process `pid`, or nullptr; the caller unrefs it.
+AtspiAccessible* FindWindow(long pid, const std::string& window) {
+    Pump();
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop) return nullptr;
+    atspi_accessible_clear_cache(desktop);
+    AtspiAccessible* found = nullptr;
+    const gint apps = atspi_accessible_get_child_count(desktop, nullptr);
+    for (gint i = 0; i < apps && !found; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+        if (!app) continue;
+        if (static_cast<long>(atspi_accessible_get_process_id(app, nullptr)) == pid) {
+            const gint windows = atspi_accessible_get_child_count(app, nullptr);
+            for (gint w = 0; w < windows && !found; ++w) {
+                AtspiAccessible* candidate = atspi_accessible_get_child_at_index(app, w, nullptr);
+                if (!candidate) continue;
+                if (Take(atspi_accessible_get_name(candidate, nullptr)) == window)
+                    found = candidate;
+                else
+                    g_object_unref(candidate);
+            }
+        }
+        g_object_unref(app);
+    }
+    g_object_unref(desktop);
+    return found;
+}
+
+bool PressIn(AtspiAccessible* object, const std::string& button, int depth) {
+    if (atspi_accessible_get_role(object, nullptr) == ATSPI_ROLE_PUSH_BUTTON &&
+        Take(atspi_accessible_get_name(object, nullptr)) == button) {
+        AtspiAction* action = atspi_accessible_get_action_iface(object);
+        if (!action) return false;
+        bool pressed = false;
+        for (gint i = 0; i < atspi_action_get_n_actions(action, nullptr) && !pressed; ++i) {
+            if (Take(atspi_action_get_action_name(action, i, nullptr)) == "Press")
+                pressed = atspi_action_do_action(action, i, nullptr);
+        }
+        g_object_unref(action);
+        return pressed;
+    }
+    if (depth > 16 || atspi_accessible_get_role(object, nullptr) == ATSPI_ROLE_TABLE) return false;
+    const gint children = atspi_accessible_get_child_count(object, nullptr);
+    bool pressed = false;
+    for (gint i = 0; i < children && !pressed; ++i) {
+        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, nullptr)) {
+            pressed = PressIn(child, button, depth + 1);
+            g_object_unref(child);
+        }
+    }
+    return pressed;
+}
+
+}  // namespace
+
+AccessibilityBus::AccessibilityBus() {
+    int out[2];
+    if (pipe(out) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The bus and what it starts (the accessibility bus launcher) see no display, so they
+        // leave no mark on the test's X server for programs started after this bus has gone.
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        // Settings from memory, not from a settings daemon; the bus's own chatter goes nowhere.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    if (pid < 0) {
+        close(out[0]);
+        return;
+    }
+    daemon_ = pid;
+    std::string address;
+    pollfd wait{out[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&wait, 1, 10000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') address += c;
+    close(out[0]);
+    if (address.empty()) return;
+    // This process joins the bus for as long as the library is open; the programs started meanwhile
+    // are told of it one by one, so other tests' programs keep the environment they had.
+    const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string previous = before ? before : "";
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    // Accessibility on, as a screen reader turns it on when it starts.
+    const int enabled = std::system(
+        "dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
+        "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true "
+        ">/dev/null");
+    const bool ready = enabled == 0 && atspi_init() == 0;
+    if (before)
+        setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (ready) address_ = address;
+}
+
+AccessibilityBus& AccessibilityBus::Shared() {
+    static AccessibilityBus bus;
+    return bus;
+}
+
+AccessibilityBus::~AccessibilityBus() {
+    if (!address_.empty()) atspi_exit();
+    if (daemon_ > 0) {
+        kill(daemon_, SIGTERM);
+        waitpid(daemon_, nullptr, 0);
+    }
+}
+
+std::vector<AccessibleNode> AccessibleTree(long pid, const std::string& window, int timeoutMs) {
+    std::vector<AccessibleNode> tree;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (AtspiAccessible* found = FindWindow(pid, window)) {
+            Collect(found, 0, tree);
+            g_object_unref(found);
+            return tree;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return tree;
+}
+
+bool PressButton(long pid, const std::string& button) {
+    AtspiAccessible* app = nullptr;
+    Pump();
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    const gint apps = desktop ? atspi_accessible_get_child_count(desktop, nullptr) : 0;
+    for (gint i = 0; i < apps && !app; ++i) {
+        AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+        if (candidate && static_cast<long>(atspi_accessible_get_process_id(candidate, nullptr)) == pid)
+            app = candidate;
+        else if (candidate)
+            g_object_unref(candidate);
+    }
+    if (desktop) g_object_unref(desktop);
+    if (!app) return false;
+    const bool pressed = PressIn(app, button, 0);
+    g_object_unref(app);
+    return pressed;
+}
+
+}  // namespace e2e
