@@ -107,7 +107,8 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # The package holds every program with its menu entry, icon and manual page, names the Qt
-# libraries, and Debian's package checker finds nothing to report at warning level or above.
+# libraries, recommends Qt's Wayland plugin, and Debian's package checker finds nothing to report
+# at warning level or above.
 package-check: package
 	@test -n "$(APPS)" || { echo "no programs listed in $(BUILD)/programs.txt"; exit 1; }
 	deb=$$(ls $(BUILD)/recursion-suite_*.deb); files=$$(dpkg-deb -c $$deb); \
@@ -116,6 +117,7 @@ package-check: package
 	      /usr/share/man/man1/$$app.1.gz; do \
 	      printf '%s\n' "$$files" | grep -q " \.$$path$$" || { echo "$$deb lacks $$path"; exit 1; }; done; done; \
 	  dpkg-deb -f $$deb Depends | grep -q libqt6widgets6 || { echo "$$deb does not name Qt"; exit 1; }; \
+	  dpkg-deb -f $$deb Recommends | grep -q qt6-wayland || { echo "$$deb does not recommend qt6-wayland"; exit 1; }; \
 	  lintian --fail-on error,warning $$deb && echo "package: $$deb, lintian clean"
 
 clean:

@@ -102,7 +102,9 @@ TEST(Accessibility, EveryWindowFieldAndButtonIsAnnouncedByWhatItHolds) {
             EXPECT_EQ(fields[i].labelledBy, expected.fields[i].labelledBy) << expected.caption << ", field " << i;
         }
         ASSERT_EQ(tables.size(), expected.columns.empty() ? 0u : 1u) << expected.caption;
-        if (!tables.empty()) EXPECT_EQ(tables.front()->columns, expected.columns);
+        if (!tables.empty()) {
+            EXPECT_EQ(tables.front()->columns, expected.columns);
+        }
 
         CloseWindow(window);
         EXPECT_EQ(program.WaitForExit(), 0) << expected.caption;

@@ -44,6 +44,7 @@ public:
     unsigned long WaitForWindow(const std::string& caption, int timeoutMs = 15000);
     // Waits for the process to end; returns its exit code, or -1 when it did not end in time.
     int WaitForExit(int timeoutMs = 15000);
+    qint64 Pid() const { return process_.processId(); }
 
 private:
     QProcess process_;

@@ -1,0 +1,172 @@
+// The programs on a Wayland desktop: each starts on a headless weston, where no X server
+// answers, shows its window and ends with exit code 0 when the compositor asks it to close; where
+// an X server answers beside the Wayland display (XWayland), the window goes there and opens at its
+// stored position. The accessibility bus tells what the window shows, as it does for a screen
+// reader.
+
+#include "e2e/atspi.h"
+#include "e2e/places.h"
+#include "e2e/xsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#ifdef APP_SORTRACE
+#include "sortrace/window.h"
+#endif
+#ifdef APP_INKPOUR
+#include "inkpour/window.h"
+#endif
+#ifdef APP_TRIGASKET
+#include "trigasket/window.h"
+#endif
+#ifdef APP_RIDGELINE
+#include "ridgeline/window.h"
+#endif
+#ifdef APP_GCDLCM
+#include "gcdlcm/window.h"
+#endif
+#ifdef APP_BANGCALC
+#include "bangcalc/window.h"
+#endif
+
+using namespace e2e;
+
+extern e2e::XServer* Server;
+
+namespace {
+
+// A headless weston on a socket of its own, in a runtime directory of its own, with the test
+// module that asks every window to close on SIGUSR1.
+class Weston {
+public:
+    Weston() {
+        if (!runtime_.isValid()) return;
+        QFile::setPermissions(runtime_.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime_.path());
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        weston_.setProcessEnvironment(env);
+        weston_.setProcessChannelMode(QProcess::MergedChannels);
+        weston_.setStandardOutputFile(QProcess::nullDevice());
+        weston_.start("weston",
+                      {"--backend=headless-backend.so", "--socket=" + Socket(), "--idle-time=0", "--no-config",
+                       "--modules=" WESTON_CLOSE_MODULE, "--log=" + runtime_.filePath("weston.log")});
+        if (!weston_.waitForStarted(10000)) return;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000 && !QFile::exists(runtime_.filePath(Socket()))) QThread::msleep(50);
+        running_ = QFile::exists(runtime_.filePath(Socket()));
+    }
+    ~Weston() {
+        weston_.terminate();
+        if (!weston_.waitForFinished(5000)) weston_.kill();
+        weston_.waitForFinished(5000);
+    }
+    bool Running() const { return running_ && weston_.state() == QProcess::Running; }
+    QString Socket() const { return "wayland-e2e"; }
+    QString RuntimeDir() const { return runtime_.path(); }
+    // Asks every window to close, as its close box would.
+    void CloseWindows() { ::kill(static_cast<pid_t>(weston_.processId()), SIGUSR1); }
+
+private:
+    QTemporaryDir runtime_;
+    QProcess weston_;
+    bool running_ = false;
+};
+
+struct Started {
+    const char* path;
+    const shell::LayoutTable& layout;
+};
+
+std::vector<Started> Programs() {
+    std::vector<Started> programs;
+#ifdef APP_SORTRACE
+    programs.push_back({APP_SORTRACE, sortrace::TForm1::Layout()});
+#endif
+#ifdef APP_INKPOUR
+    programs.push_back({APP_INKPOUR, inkpour::TForm1::Layout()});
+#endif
+#ifdef APP_TRIGASKET
+    programs.push_back({APP_TRIGASKET, trigasket::TControlPanel::Layout()});
+#endif
+#ifdef APP_RIDGELINE
+    programs.push_back({APP_RIDGELINE, ridgeline::TControlPanel::Layout()});
+#endif
+#ifdef APP_GCDLCM
+    programs.push_back({APP_GCDLCM, gcdlcm::TForm1::Layout()});
+#endif
+#ifdef APP_BANGCALC
+    programs.push_back({APP_BANGCALC, bangcalc::TForm1::Layout()});
+#endif
+    return programs;
+}
+
+bool Has(const std::vector<std::string>& states, const std::string& state) {
+    return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+}  // namespace
+
+TEST(Wayland, WhereNoXServerAnswersEachProgramShowsItsWindowOnWestonAndEndsWithCodeZero) {
+    Weston weston;
+    ASSERT_TRUE(weston.Running()) << "no headless weston (install weston and qt6-wayland)";
+    const AccessibilityBus& bus = AccessibilityBus::Shared();
+    ASSERT_TRUE(bus.Running());
+    for (const Started& started : Programs()) {
+        // No X display at all, or one that nobody serves: the Wayland display is the one left.
+        for (const QString& display : {QString(), QString(":1999")}) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove("QT_QPA_PLATFORM");
+            env.remove("QT_SCALE_FACTOR");
+            env.remove("DISPLAY");
+            if (!display.isEmpty()) env.insert("DISPLAY", display);
+            env.insert("WAYLAND_DISPLAY", weston.Socket());
+            env.insert("XDG_RUNTIME_DIR", weston.RuntimeDir());
+            env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus.Address()));
+            Program program(started.path, env);
+            const std::string caption = Caption(started.layout);
+            const std::vector<AccessibleNode> tree = AccessibleTree(program.Pid(), caption);
+            ASSERT_FALSE(tree.empty()) << caption << " did not open its window on Wayland";
+            EXPECT_TRUE(Has(tree.front().states, "showing") && Has(tree.front().states, "visible")) << caption;
+            const auto buttons =
+                std::count_if(tree.begin(), tree.end(), [](const auto& n) { return n.role == "push button"; });
+            const auto stored = std::count_if(started.layout.begin(), started.layout.end(),
+                                              [](const shell::Row& r) { return r.kind == shell::Kind::TButton; });
+            EXPECT_EQ(buttons, stored) << caption << ": the window holds its buttons";
+            weston.CloseWindows();
+            EXPECT_EQ(program.WaitForExit(), 0) << caption << " closed by the compositor";
+        }
+    }
+}
+
+#ifdef APP_GCDLCM
+TEST(Wayland, WhereAnXServerAnswersBesideWaylandTheWindowOpensThereAtItsStoredPosition) {
+    Weston weston;
+    ASSERT_TRUE(weston.Running());
+    QProcessEnvironment env = ProgramEnvironment(Server->Display());
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("WAYLAND_DISPLAY", weston.Socket());
+    env.insert("XDG_RUNTIME_DIR", weston.RuntimeDir());
+    Program program(APP_GCDLCM, env);
+    const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
+    const auto window = program.WaitForWindow(Caption(layout));
+    ASSERT_NE(window, 0u) << "the window went to Wayland although an X server answers";
+    EXPECT_EQ(WindowGeometry(window), QRect(QPoint(layout.front().left, layout.front().top), StoredSize(layout)));
+    CloseWindow(window);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+#endif
