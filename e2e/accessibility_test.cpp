@@ -69,7 +69,8 @@ bool IsField(const AccessibleNode& node) { return node.role == "text" || node.ro
 
 TEST(Accessibility, EveryWindowFieldAndButtonIsAnnouncedByWhatItHolds) {
     const AccessibilityBus& bus = AccessibilityBus::Shared();
-    ASSERT_TRUE(bus.Running()) << "no private accessibility bus (install dbus, dbus-bin and at-spi2-core)";
+    ASSERT_TRUE(bus.Running()) << "no private accessibility bus (install dbus, dbus-bin and at-spi2-core): "
+                               << bus.Failure();
     for (const Heard& expected : Programs()) {
         QProcessEnvironment env = ProgramEnvironment(Server->Display());
         env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus.Address()));

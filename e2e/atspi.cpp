@@ -3,6 +3,7 @@
 #include <atspi/atspi.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
@@ -157,6 +158,7 @@ AccessibilityBus::AccessibilityBus() {
     close(out[1]);
     if (pid < 0) {
         close(out[0]);
+        failure_ = "no dbus-daemon";
         return;
     }
     daemon_ = pid;
@@ -165,22 +167,37 @@ AccessibilityBus::AccessibilityBus() {
     char c = 0;
     while (poll(&wait, 1, 10000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') address += c;
     close(out[0]);
-    if (address.empty()) return;
-    // This process joins the bus for as long as the library is open; the programs started meanwhile
-    // are told of it one by one, so other tests' programs keep the environment they had.
-    const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::string previous = before ? before : "";
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    // Accessibility on, as a screen reader turns it on when it starts.
-    const int enabled = std::system(
-        "dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
-        "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true "
-        ">/dev/null");
-    const bool ready = enabled == 0 && atspi_init() == 0;
-    if (before)
-        setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
-    else
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address.empty()) {
+        failure_ = "dbus-daemon gave no address";
+        return;
+    }
+    // Accessibility on, as a screen reader turns it on when it starts; then the address of the
+    // accessibility bus behind it. This process reads the trees from there, told the address
+    // directly: its own session bus was settled when the toolkit first asked for one. Programs are
+    // told of the session bus one by one, so other tests' programs keep the environment they had.
+    const std::string bus = "DBUS_SESSION_BUS_ADDRESS='" + address +
+                            "' dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus ";
+    const int enabled =
+        std::system((bus + "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled "
+                           "variant:boolean:true >/dev/null")
+                        .c_str());
+    std::string reply;
+    if (FILE* pipe = popen((bus + "org.a11y.Bus.GetAddress").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) reply += buffer;
+        pclose(pipe);
+    }
+    const size_t first = reply.find("string \"");
+    const size_t last = first == std::string::npos ? first : reply.find('"', first + 8);
+    if (enabled != 0 || last == std::string::npos) {
+        failure_ = "dbus-send returned " + std::to_string(enabled) + ", the accessibility bus: " + reply;
+        return;
+    }
+    setenv("AT_SPI_BUS_ADDRESS", reply.substr(first + 8, last - first - 8).c_str(), 1);
+    const int init = atspi_init();
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    const bool ready = init == 0;
+    if (!ready) failure_ = "atspi_init returned " + std::to_string(init);
     if (ready) address_ = address;
 }
 

@@ -17,11 +17,14 @@ public:
     ~AccessibilityBus();
     bool Running() const { return !address_.empty(); }
     const std::string& Address() const { return address_; }
+    // Why the bus is not running, where it is not.
+    const std::string& Failure() const { return failure_; }
 
 private:
     AccessibilityBus();
     int daemon_ = -1;
     std::string address_;
+    std::string failure_;
 };
 
 // One object of a program's accessibility tree, as a screen reader announces it.

@@ -125,7 +125,7 @@ TEST(Wayland, WhereNoXServerAnswersEachProgramShowsItsWindowOnWestonAndEndsWithC
     Weston weston;
     ASSERT_TRUE(weston.Running()) << "no headless weston (install weston and qt6-wayland)";
     const AccessibilityBus& bus = AccessibilityBus::Shared();
-    ASSERT_TRUE(bus.Running());
+    ASSERT_TRUE(bus.Running()) << bus.Failure();
     for (const Started& started : Programs()) {
         // No X display at all, or one that nobody serves: the Wayland display is the one left.
         for (const QString& display : {QString(), QString(":1999")}) {
