@@ -29,7 +29,9 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
 void TButton::SetCaption(std::string_view caption) { setText(ToQString(caption)); }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    // The keypad's Enter arrives with the keypad flag set; it is no modifier the user holds.
+    const auto held = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && held == Qt::NoModifier) {
         click();
         return;
     }
@@ -47,13 +49,28 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
-void TEdit::SetText(std::string_view text) { setText(ToQString(text)); }
+void TEdit::SetText(std::string_view text) {
+    setText(ToQString(text));
+    // A written value is shown from its first character, its sign included, however long it is.
+    setCursorPosition(0);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Focus that comes by the keyboard, at activation of the window or back from a message box
+    // selects the whole text, so typing replaces it. A mouse press places the cursor instead, and
+    // a closing popup menu (the field's own context menu) gives back the focus it borrowed.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) selectAll();
+}
 
 // ---- TStaticText ------------------------------------------------------------------------------
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(false);
+    // Not transparent: the caption paints its whole rectangle in the window's colour, over
+    // whatever lies beneath it.
+    setAutoFillBackground(true);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -231,6 +248,17 @@ void TStringGrid::Configure(const Settings& s) {
     h->setDefaultSectionSize(s.defaultColWidth + kGridLineWidth);
     setVerticalScrollBarPolicy(s.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(s.horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // A grid without a current cell takes the first cell of its top visible row that is not
+    // fixed, so the arrow and page keys move and scroll at once.
+    if (currentIndex().isValid()) return;
+    const int row = std::max(rowAt(0), model_->fixedRows);
+    const int col = model_->fixedCols;
+    if (row < 0 || row >= model_->rows || col >= model_->cols) return;
+    selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::NoUpdate);
 }
 
 int TStringGrid::ColCount() const { return model_->cols; }

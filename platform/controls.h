@@ -73,10 +73,14 @@ public:
     QWidget* Widget() override { return this; }
 
     std::string Text() const { return text().toStdString(); }
-    // Sets the text; like any other change, it calls OnChange where one is bound.
+    // Sets the text, shown from its first character; like any other change, it calls OnChange
+    // where one is bound.
     void SetText(std::string_view text);
 
     TNotifyEvent OnChange;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 // A caption that sizes itself to its text. Tab passes over a static text; a label takes no focus.
@@ -158,6 +162,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     bool ValidCell(int col, int row) const;

@@ -5,13 +5,22 @@
 #include "platform/qt_bridge.h"
 #include "shell/scaling.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+
+// On X11 the frame of a reparenting window manager is announced by a property of the window.
+#if __has_include(<xcb/xproto.h>)
+#include <xcb/xproto.h>
+#define SHELL_X11_FRAME_NOTES 1
+#endif
 
 #include <algorithm>
 
@@ -52,6 +61,30 @@ const Row* CaptionBeside(const LayoutTable& layout, const Row& field) {
 
 }  // namespace
 
+// Watches the window system's notes about the window: on X11 a reparenting window manager sets
+// the frame extents as a property of the window after it has framed it, and nothing else tells
+// the toolkit's widgets of it.
+class TForm::FrameWatch : public QAbstractNativeEventFilter {
+public:
+    explicit FrameWatch(TForm* form) : form_(form) {}
+    bool nativeEventFilter([[maybe_unused]] const QByteArray& type, [[maybe_unused]] void* message, qintptr*) override {
+#ifdef SHELL_X11_FRAME_NOTES
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notify->window != form_->internalWinId()) return false;
+        // Looked at once the toolkit itself has taken the note in.
+        QMetaObject::invokeMethod(
+            form_, [form = form_] { form->FitOuterSize(); }, Qt::QueuedConnection);
+#endif
+        return false;
+    }
+
+private:
+    TForm* form_;
+};
+
 TForm::TForm() {
     static const bool accessible = (QAccessible::installFactory(&WindowAccessible), true);
     (void)accessible;
@@ -70,6 +103,8 @@ TForm::TForm() {
 }
 
 TForm::~TForm() {
+    if (frameWatch_ && !framed_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(frameWatch_.get());
     if (Application.MainForm() == this) Application.Reset();
 }
 
@@ -80,6 +115,8 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
     const Row& window = layout.front();
     setObjectName(ToQString(window.control));
     setWindowTitle(ToQString(window.text));
+    // Each program links its own icon in, the picture its menu entry shows.
+    if (const QIcon icon(ProgramIconPath); !icon.isNull()) setWindowIcon(icon);
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToQColor(window.other.color));
@@ -137,6 +174,10 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
     outerHeight_ = window.height;
     move(window.left, window.top);
     resize(window.width, window.height);
+    if (!frameWatch_ && QCoreApplication::instance()) {
+        frameWatch_ = std::make_unique<FrameWatch>(this);
+        QCoreApplication::instance()->installNativeEventFilter(frameWatch_.get());
+    }
 
     for (const Binding& binding : window.events) {
         if (binding.event != "OnCreate") {
@@ -294,17 +335,35 @@ void TForm::closeEvent(QCloseEvent* event) {
     if (Application.MainForm() == this) Application.Terminate();
 }
 
-void TForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!framed_) {
-        framed_ = true;
-        // Once the window system has framed the window, the client area becomes what the stored
-        // outer size leaves inside the frame.
-        const QSize frame = frameGeometry().size() - size();
-        if (frame.width() > 0 || frame.height() > 0) {
-            resize(std::max(1, outerWidth_ - frame.width()), std::max(1, outerHeight_ - frame.height()));
-        }
+bool TForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        FitOuterSize();
+        break;
+    default:
+        break;
     }
+    return handled;
+}
+
+void TForm::FitOuterSize() {
+    if (framed_ || !isVisible() || windowState() != Qt::WindowNoState) return;
+    // The window system may frame the window some time after it is first shown (a reparenting
+    // window manager does). Once the frame is known, the client area becomes what the stored
+    // outer size leaves inside it, once; later sizes are the user's. Without a frame the client
+    // area is the whole stored size.
+    const QWindow* handle = windowHandle();
+    if (!handle) return;
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) return;
+    framed_ = true;
+    if (frameWatch_) QCoreApplication::instance()->removeNativeEventFilter(frameWatch_.get());
+    resize(std::max(1, outerWidth_ - frame.left() - frame.right()),
+           std::max(1, outerHeight_ - frame.top() - frame.bottom()));
 }
 
 }  // namespace shell

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -28,6 +29,9 @@ class LayoutError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
+
+// Where a program's own icon lies among its resources.
+inline constexpr const char* ProgramIconPath = ":/program/icon.png";
 
 // What the screen offers, as the window measures it when it is built.
 struct ScreenMetrics {
@@ -78,7 +82,7 @@ protected:
     }
 
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     using Handler = std::variant<vcl::TNotifyEvent, vcl::TMouseEvent>;
@@ -93,6 +97,9 @@ private:
     // one, else for an edit field the caption beside it. Throws LayoutError for a nameless field.
     void NameControls(const LayoutTable& layout);
     const Handler& HandlerNamed(std::string_view control, const Binding& binding) const;
+    class FrameWatch;
+    // Gives the client area what the stored outer size leaves inside the frame, once it is known.
+    void FitOuterSize();
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
@@ -103,6 +110,7 @@ private:
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     bool framed_ = false;
+    std::unique_ptr<FrameWatch> frameWatch_;
 };
 
 }  // namespace shell

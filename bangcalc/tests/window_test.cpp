@@ -31,11 +31,12 @@ struct Bangcalc : ::testing::Test {
         Form1 = nullptr;
         Application.Reset();
     }
-    // Replaces EditN's text by typing: select all, delete, type.
+    // Replaces EditN's text as a user does: Tab round to the field, which selects its text, and
+    // type over it.
     void Type(const std::string& text) {
-        Form1->EditN->setFocus();
-        Form1->EditN->selectAll();
-        QTest::keyClick(Form1->EditN, Qt::Key_Backspace);
+        for (int tabs = 0; tabs == 0 || (QApplication::focusWidget() != Form1->EditN && tabs < 3); ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Form1->EditN);
         QTest::keyClicks(Form1->EditN, QString::fromStdString(text));
     }
     std::unique_ptr<TForm1> window;
@@ -165,9 +166,28 @@ TEST_F(Bangcalc, PasteCutAndUndoRunTheComputation) {
     EXPECT_EQ(Form1->EditFakt->Text(), "-288522240");
 }
 
+TEST_F(Bangcalc, TypingAtStartReplacesTheStoredN) {
+    ASSERT_EQ(QApplication::focusWidget(), Form1->EditN);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    EXPECT_EQ(Form1->EditN->Text(), "5");
+    EXPECT_EQ(Form1->EditFakt->Text(), "120");
+}
+
+TEST_F(Bangcalc, ALongResultIsShownFromItsSign) {
+    for (const char* n : {"17", "32"}) {
+        Type(n);
+        ASSERT_GT(Form1->EditFakt->fontMetrics().horizontalAdvance(Form1->EditFakt->text()),
+                  Form1->EditFakt->width() - 8)
+            << "n! = " << Form1->EditFakt->Text() << " is wider than its field";
+        const QImage written = testsupport::Shown(Form1->EditFakt);
+        QTest::keyClick(Form1->EditFakt, Qt::Key_Home);
+        EXPECT_EQ(testsupport::Shown(Form1->EditFakt), written) << "n = " << n;
+    }
+}
+
 TEST_F(Bangcalc, TextTypedIntoTheResultStaysUntilTheNextInteger) {
-    Form1->EditFakt->setFocus();
-    Form1->EditFakt->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Form1->EditFakt);
     QTest::keyClicks(Form1->EditFakt, "abc");
     EXPECT_EQ(Form1->EditFakt->Text(), "abc");
     EXPECT_EQ(Form1->EditN->Text(), "1") << "the result field runs nothing";

@@ -126,14 +126,33 @@ TEST_F(Gcdlcm, ShowsDivisorAndMultiple) {
     }
 }
 
-TEST_F(Gcdlcm, TypedInputIsReadAsTyped) {
-    Form1->EditA->clear();
-    QTest::keyClicks(Form1->EditA, "1");
-    Form1->EditB->selectAll();
-    QTest::keyClicks(Form1->EditB, "$3E8");
-    EXPECT_EQ(Press(), std::nullopt);
+TEST_F(Gcdlcm, TypedInputIsReadAsTypedAndKeypadEnterComputes) {
+    // As a user does from the start: type over a, Tab to b and type over it, Tab past D to
+    // "Vypocet" and press the keypad's Enter.
+    ASSERT_EQ(QApplication::focusWidget(), Form1->EditA);
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "$3E8");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Form1->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Form1->EditA->Text(), "1");
+    EXPECT_EQ(Form1->EditB->Text(), "$3E8");
     EXPECT_EQ(Form1->EditD->Text(), "1");
     EXPECT_EQ(Form1->EditN->Text(), "1000");
+}
+
+TEST_F(Gcdlcm, ALongResultIsShownFromItsSign) {
+    Form1->EditA->SetText("$80000000");
+    Form1->EditB->SetText("0");
+    EXPECT_EQ(Press(), std::nullopt);
+    ASSERT_EQ(Form1->EditD->Text(), "-2147483648");
+    ASSERT_GT(Form1->EditD->fontMetrics().horizontalAdvance(Form1->EditD->text()), Form1->EditD->width() - 8)
+        << "D is wider than its field";
+    const QImage written = testsupport::Shown(Form1->EditD);
+    QTest::keyClick(Form1->EditD, Qt::Key_Home);
+    EXPECT_EQ(testsupport::Shown(Form1->EditD), written);
 }
 
 // A refused input, or a pair whose subtraction never ends, leaves both results as they were.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QScrollBar>
+#include <QWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ public:
         Field("Edit1", Edit1);
         Field("Button2", Button2);
         Field("StaticText1", StaticText1);
+        Field("Image1", Image1);
+        Field("Label1", Label1);
         Publish("Press", &TTestForm::Press);
         Publish("Fail", &TTestForm::Fail);
         Publish("Changed", &TTestForm::Changed);
@@ -40,6 +43,8 @@ public:
             {"Button2", Kind::TButton, 104, 16, 73, 33, "Chyba", {.tabOrder = 3}, {{"OnClick", "Fail"}}},
             {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 1}, {{"OnChange", "Changed"}}},
             {"Button1", Kind::TButton, 176, 16, 73, 33, "Stiskni", {.tabOrder = 2}, {{"OnClick", "Press"}}},
+            {"Image1", Kind::TImage, 8, 100, 120, 60, "", {}, {}},
+            {"Label1", Kind::TLabel, 16, 110, 40, 13, "štítek", {}, {}},
         };
         // clang-format on
         return table;
@@ -49,6 +54,8 @@ public:
     TEdit* Edit1 = nullptr;
     TButton* Button2 = nullptr;
     TStaticText* StaticText1 = nullptr;
+    TImage* Image1 = nullptr;
+    TLabel* Label1 = nullptr;
     int presses = 0;
     int changes = 0;
     int creates = 0;
@@ -58,7 +65,10 @@ public:
         Edit1->SetText("before");
         throw rtl::EInvalidOp();
     }
-    void Changed(TObject*) { ++changes; }
+    void Changed(TObject*) {
+        ++changes;
+        if (Edit1->Text().ends_with('!')) throw rtl::EInvalidOp();
+    }
     void Created(TObject*) { ++creates; }
 };
 
@@ -93,6 +103,71 @@ TEST_F(FormFixture, BuildsControlsAtTheirTablePositions) {
     EXPECT_EQ(Application.MainForm(), form);
 }
 
+TEST_F(FormFixture, KeepsItsStoredOuterRectangleAndItsClientAreaIsWhatTheFrameLeaves) {
+    // The offscreen platform frames its windows as a desktop does, with margins of its own.
+    const QMargins frame = form->windowHandle()->frameMargins();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(form->frameGeometry(), QRect(100, 50, 300, 200));
+    EXPECT_EQ(form->ClientWidth(), 300 - frame.left() - frame.right());
+    EXPECT_EQ(form->ClientHeight(), 200 - frame.top() - frame.bottom());
+    // A size the user gives the window later is the user's.
+    form->resize(250, 150);
+    form->move(120, 60);
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(250, 150));
+}
+
+TEST_F(FormFixture, AFieldFocusedOtherThanByAPressSelectsItsTextSoTypingReplacesIt) {
+    // At activation, the first tab stop: typing replaces its text.
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(form->Edit1->Text(), "7");
+
+    // The window activated again after another one.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClicks(QApplication::focusWidget(), "8");
+    EXPECT_EQ(form->Edit1->Text(), "8");
+
+    // Back from the message box of a failing handler.
+    const auto seen = testsupport::CatchMessageBox([&] { QTest::keyClicks(QApplication::focusWidget(), "!"); });
+    ASSERT_TRUE(seen.has_value());
+    // Once the box has gone, the window system hands the activation back to the window.
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    EXPECT_EQ(form->Edit1->Text(), "9");
+
+    // A press puts the cursor where it lands and selects nothing.
+    form->Button1->setFocus();
+    QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, QPoint(form->Edit1->width() - 3, form->Edit1->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
+    EXPECT_FALSE(form->Edit1->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    EXPECT_EQ(form->Edit1->Text(), "95");
+}
+
+TEST_F(FormFixture, ALabelPaintsItsWholeRectangleOverWhatLiesBeneath) {
+    TCanvas& canvas = form->Image1->Canvas();
+    canvas.Pen.Color = RGB(255, 0, 0);
+    canvas.Brush.Color = RGB(255, 0, 0);
+    canvas.Rectangle(0, 0, canvas.Width(), canvas.Height());
+    const QImage shown = testsupport::Shown(form);
+    const QRect label(form->Label1->mapTo(form, QPoint(0, 0)), form->Label1->size());
+    ASSERT_GT(label.width(), 0);
+    long red = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            red += testsupport::ShownPixel(shown, x, y) == RGB(255, 0, 0);
+    EXPECT_EQ(red, 0) << "the image shows through the label";
+    EXPECT_EQ(testsupport::ShownPixel(shown, label.left(), label.bottom() + 2), RGB(255, 0, 0));
+}
+
 TEST_F(FormFixture, TabFollowsTabOrderAndPassesOverStaticText) {
     EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -104,6 +179,27 @@ TEST_F(FormFixture, TabFollowsTabOrderAndPassesOverStaticText) {
     EXPECT_TRUE(form->Edit1->hasSelectedText()) << "focus by Tab selects the whole text";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), form->Button2);
+}
+
+TEST_F(FormFixture, KeypadEnterPressesTheFocusedButtonAsEnterDoes) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, {}, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::ControlModifier, false},
+        {Qt::Key_Return, Qt::ShiftModifier, false},
+    };
+    form->Button1->setFocus();
+    for (const Case& c : cases) {
+        const int before = form->presses;
+        QTest::keyClick(form->Button1, c.key, c.modifiers);
+        EXPECT_EQ(form->presses - before, c.presses ? 1 : 0)
+            << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
 }
 
 TEST_F(FormFixture, EnterAndSpacePressOnlyTheFocusedButtonAndEscapeNone) {

@@ -287,3 +287,46 @@ TEST_F(SortraceWindow, ScreenshotAfterARace) {
         ASSERT_TRUE(shown.save(QDir(dir).filePath("sortrace.png")));
     }
 }
+
+TEST_F(SortraceWindow, TheGridTakesTheKeysBeforeAnyCellIsClickedAndItsIndexColumnNeverBecomesCurrent) {
+    vcl::TStringGrid* grid = form->StringGrid1;
+    auto current = [grid] { return QPoint(grid->currentIndex().column(), grid->currentIndex().row()); };
+    ASSERT_EQ(QApplication::focusWidget(), grid) << "the grid has the focus when the window opens";
+    EXPECT_EQ(current(), QPoint(1, 0)) << "the top row's first cell that is not fixed";
+    const int page = grid->rowAt(grid->viewport()->height() - 1);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint then;  // column, row
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, {}, {1, 1}},
+        {Qt::Key_Left, {}, {1, 1}},
+        {Qt::Key_Home, {}, {1, 1}},
+        {Qt::Key_PageDown, {}, {1, 1 + page}},
+        {Qt::Key_End, Qt::ControlModifier, {3, 9999}},
+        {Qt::Key_Home, Qt::ControlModifier, {1, 0}},
+        {Qt::Key_End, {}, {3, 0}},
+        {Qt::Key_Home, {}, {1, 0}},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(grid, step.key, step.modifiers);
+        EXPECT_EQ(current(), step.then) << "key " << QKeySequence(step.key | step.modifiers).toString().toStdString();
+    }
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(grid->verticalScrollBar()->value(), 9000) << "the keys scroll the grid with them";
+
+    // Scrolled down and without a current cell, the grid takes the first cell of its top row.
+    grid->verticalScrollBar()->setValue(120);
+    grid->selectionModel()->clearCurrentIndex();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(current(), QPoint(1, grid->rowAt(0)));
+    EXPECT_EQ(grid->rowAt(0), 120) << "taking the focus did not scroll";
+
+    // A press on the index column leaves the current cell where it was.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(125, 0)).center());
+    EXPECT_EQ(current(), QPoint(1, 120));
+}
