@@ -28,8 +28,11 @@ inline QPoint Middle(const shell::LayoutTable& layout, std::string_view control)
     return Place(layout, control).center();
 }
 
-// The window's caption and its stored outer size.
+// The window's caption, its stored outer size, and its stored outer rectangle on the screen.
 inline std::string Caption(const shell::LayoutTable& layout) { return std::string(layout.front().text); }
 inline QSize StoredSize(const shell::LayoutTable& layout) { return QSize(layout.front().width, layout.front().height); }
+inline QRect StoredRect(const shell::LayoutTable& layout) {
+    return QRect(QPoint(layout.front().left, layout.front().top), StoredSize(layout));
+}
 
 }  // namespace e2e

@@ -1,7 +1,9 @@
-// Each program started as a user starts it, on a real X server: its window found by caption, its
-// client size checked, driven by real mouse and keyboard input, its results read from the screen
-// and through the clipboard, and ended by its exit button or its close box with exit code 0.
+// Each program started as a user starts it, on each desktop the suite covers (the bare X server
+// and openbox): its window found by caption, its outer geometry checked, driven by real mouse and
+// keyboard input, its results read from the screen and through the clipboard, and ended by its
+// exit button or its close box with exit code 0.
 
+#include "e2e/desktop.h"
 #include "e2e/places.h"
 #include "e2e/xsession.h"
 #include "platform/canvas.h"
@@ -40,37 +42,97 @@
 
 using namespace e2e;
 
-extern e2e::XServer* Server;
+namespace {
+
+// Whether a field shows its text from the first character: it looks the same before and after
+// the user puts the cursor in it, presses Home and leaves it by Tab. Returns the pixels that
+// Home changed.
+long ChangedByHome(unsigned long window, const QRect& field) {
+    const QImage before = Grab(window, field);
+    Click(window, field.center());
+    Key("Home");
+    Key("Tab");
+    Settle(200);
+    return Differing(Grab(window, field), before);
+}
+
+// Pixels in which the window's icon differs from the one the program is installed with.
+long IconDiffering(unsigned long window, const char* program) {
+    const QImage installed = QImage(QString(ICON_DIR "/") + program + ".png").convertToFormat(QImage::Format_RGB32);
+    const QImage carried = WindowIcon(window, installed.size());
+    if (installed.isNull() || carried.isNull()) return -1;
+    return Differing(carried.convertToFormat(QImage::Format_RGB32), installed);
+}
+
+}  // namespace
 
 #ifdef APP_BANGCALC
-TEST(EndToEnd, BangcalcFollowsTypingAndEndsByItsCloseBox) {
+class Bangcalc : public OnEachDesktop {};
+INSTANTIATE_ON_EACH_DESKTOP(Bangcalc);
+
+TEST_P(Bangcalc, TypingAtStartReplacesNAndLongResultsShowTheirStart) {
     const shell::LayoutTable& layout = bangcalc::TForm1::Layout();
+    const QPoint n = Middle(layout, "EditN"), result = Middle(layout, "EditFakt");
     Program program(APP_BANGCALC, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
-    Click(window, Middle(layout, "EditN"));
-    Key("ctrl+a");
-    Type("12");
-    EXPECT_EQ(CopyField(window, Middle(layout, "EditFakt")), "479001600");
-    Click(window, Middle(layout, "EditN"));
-    Key("End");
-    Key("BackSpace");
-    Key("BackSpace");
+    EXPECT_EQ(OuterGeometry(window), StoredRect(layout));
+    EXPECT_EQ(IconDiffering(window, "bangcalc"), 0) << "the window carries the program's icon";
+    ASSERT_NO_FATAL_FAILURE(Activate(window));
+    Type("5");  // no click first: the focused field's "1" is selected, so "5" replaces it
+    EXPECT_EQ(CopyField(window, n), "5");
+    EXPECT_EQ(CopyField(window, result), "120");
+    Key("shift+Tab");  // back to n, all of it selected again
     Type("17");
-    EXPECT_EQ(CopyField(window, Middle(layout, "EditFakt")), "-288522240");
+    EXPECT_EQ(CopyField(window, result), "-288522240");
+    Key("shift+Tab");
+    Type("32");
+    EXPECT_EQ(ChangedByHome(window, Place(layout, "EditFakt")), 0) << "n! = -2147483648 is shown from its sign";
+    EXPECT_EQ(CopyField(window, result), "-2147483648");
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }
 #endif
 
 #ifdef APP_GCDLCM
-TEST(EndToEnd, GcdlcmComputesAndReportsTextThatIsNoInteger) {
+class Gcdlcm : public OnEachDesktop {};
+INSTANTIATE_ON_EACH_DESKTOP(Gcdlcm);
+
+TEST_P(Gcdlcm, TypingAtStartReplacesAAndKeypadEnterComputes) {
     const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
     Program program(APP_GCDLCM, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
+    EXPECT_EQ(OuterGeometry(window), StoredRect(layout));
+    EXPECT_EQ(IconDiffering(window, "gcdlcm"), 0) << "the window carries the program's icon";
+    ASSERT_NO_FATAL_FAILURE(Activate(window));
+    Type("12");  // replaces the stored 18
+    Key("Tab");
+    Type("30");  // replaces the stored 24
+    Key("Tab");
+    Key("Tab");  // past D to "Vypocet"
+    Key("KP_Enter");
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditA")), "12");
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditD")), "6");
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditN")), "60");
+
+    Click(window, Middle(layout, "EditA"));
+    Key("ctrl+a");
+    Type("$80000000");
+    Key("Tab");
+    Type("0");
+    Click(window, Middle(layout, "Button1"));  // "Vypocet"
+    EXPECT_EQ(ChangedByHome(window, Place(layout, "EditD")), 0) << "D is shown from its sign";
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditD")), "-2147483648");
+    Click(window, Middle(layout, "Button2"));  // "Konec"
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+TEST_P(Gcdlcm, ReportsTextThatIsNoInteger) {
+    const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
+    Program program(APP_GCDLCM, Server->Display());
+    const auto window = program.WaitForWindow(Caption(layout));
+    ASSERT_NE(window, 0u);
     Click(window, Middle(layout, "Button1"));  // "Vypocet"
     EXPECT_EQ(CopyField(window, Middle(layout, "EditD")), "6");
     EXPECT_EQ(CopyField(window, Middle(layout, "EditN")), "72");
@@ -103,17 +165,22 @@ TEST(EndToEnd, GcdlcmComputesAndReportsTextThatIsNoInteger) {
 #endif
 
 #ifdef APP_TRIGASKET
-TEST(EndToEnd, TrigasketDrawsItsFigureAndEndsByExit) {
+class Trigasket : public OnEachDesktop {};
+INSTANTIATE_ON_EACH_DESKTOP(Trigasket);
+
+TEST_P(Trigasket, KeypadEnterOnDrawPaintsTheFigureAndExitEnds) {
     const shell::LayoutTable& layout = trigasket::TControlPanel::Layout();
     Program program(APP_TRIGASKET, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
+    EXPECT_EQ(OuterGeometry(window), StoredRect(layout));
+    EXPECT_EQ(IconDiffering(window, "trigasket"), 0) << "the window carries the program's icon";
     const QRect image = Place(layout, "Image1");
     const QImage before = Grab(window, image);
     EXPECT_EQ(Count(before, qRgb(240, 240, 240)), long{image.width()} * image.height())
         << "the window's colour shows until the first press";
-    Click(window, Middle(layout, "Button1"));  // "Draw"
+    ASSERT_NO_FATAL_FAILURE(Activate(window));
+    Key("KP_Enter");  // "Draw" has the focus from the start
     Settle(300);
     const QImage shown = Grab(window, image);
     QImage golden(SOURCE_DIR "/trigasket/tests/golden/sierpinski.png");
@@ -125,13 +192,19 @@ TEST(EndToEnd, TrigasketDrawsItsFigureAndEndsByExit) {
 #endif
 
 #ifdef APP_RIDGELINE
-TEST(EndToEnd, RidgelinePaintsTheRunsFirstLine) {
+class Ridgeline : public OnEachDesktop {};
+INSTANTIATE_ON_EACH_DESKTOP(Ridgeline);
+
+TEST_P(Ridgeline, PaintsTheRunsFirstLineToTheClientWidth) {
     const shell::LayoutTable& layout = ridgeline::TControlPanel::Layout();
     Program program(APP_RIDGELINE, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
+    EXPECT_EQ(OuterGeometry(window), StoredRect(layout));
+    EXPECT_EQ(IconDiffering(window, "ridgeline"), 0) << "the window carries the program's icon";
     const QRect client = WindowGeometry(window);
-    EXPECT_EQ(client.size(), StoredSize(layout)) << "no window manager here: the client area is the whole window";
+    EXPECT_EQ(client.width() < StoredSize(layout).width(), Managed())
+        << "a frame takes its part of the stored outer width";
     Click(window, Middle(layout, "Button1"));  // "Start"
     Settle(300);
     const QRect image = Place(layout, "Image1");
@@ -147,12 +220,16 @@ TEST(EndToEnd, RidgelinePaintsTheRunsFirstLine) {
 #endif
 
 #ifdef APP_INKPOUR
-TEST(EndToEnd, InkpourFillsADrawnOutlineAndWritesTheGreyCount) {
+class Inkpour : public OnEachDesktop {};
+INSTANTIATE_ON_EACH_DESKTOP(Inkpour);
+
+TEST_P(Inkpour, FillsADrawnOutlineAndWritesTheGreyCount) {
     const shell::LayoutTable& layout = inkpour::TForm1::Layout();
     Program program(APP_INKPOUR, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
+    EXPECT_EQ(OuterGeometry(window), StoredRect(layout));
+    EXPECT_EQ(IconDiffering(window, "inkpour"), 0) << "the window carries the program's icon";
     const QRect image = Place(layout, "Image1");
     const int ox = image.left(), oy = image.top();
     for (auto [x, y] : {std::pair{100, 50}, {300, 50}, {300, 200}, {100, 200}, {100, 50}})
@@ -269,24 +346,56 @@ TEST(EndToEnd, InkpourAtScaleTwoPressesThePixelUnderThePointer) {
 #endif
 
 #ifdef APP_SORTRACE
-TEST(EndToEnd, SortraceRacesAndFillsItsFields) {
+class Sortrace : public OnEachDesktop {};
+INSTANTIATE_ON_EACH_DESKTOP(Sortrace);
+
+TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
     const shell::LayoutTable& layout = sortrace::TForm1::Layout();
     Program program(APP_SORTRACE, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(WindowGeometry(window).size(), StoredSize(layout));
+    EXPECT_EQ(OuterGeometry(window), StoredRect(layout));
+    EXPECT_EQ(IconDiffering(window, "sortrace"), 0) << "the window carries the program's icon";
     Click(window, Middle(layout, "Button1"));  // "Generování"
     Click(window, Middle(layout, "Button4"));  // "QuickSort"
     Click(window, Middle(layout, "Button2"));  // "BubleSort"
-    Settle(1500);
-    const QRegularExpression clock("^\\d{1,2}\\D\\d\\d\\D\\d\\d( .+)?$");
+    // The bubble method's milliseconds are written last; on a busy machine they take a while.
+    std::string bubbleMs = "0";
+    for (int i = 0; i < 60 && bubbleMs == "0"; ++i) {
+        Settle(500);
+        bubbleMs = CopyField(window, Middle(layout, "EditMsBuble"));
+    }
     const QRegularExpression ms("^\\d+$");
+    EXPECT_TRUE(ms.match(QString::fromStdString(bubbleMs)).hasMatch()) << bubbleMs;
+    EXPECT_GT(std::stoi(bubbleMs), 0) << "ten thousand values take the bubble method a while";
+    EXPECT_EQ(ChangedByHome(window, Place(layout, "EditTimeBuble")), 0) << "the clock reading shows its start";
+    const QRegularExpression clock("^\\d{1,2}\\D\\d\\d\\D\\d\\d( .+)?$");
     EXPECT_TRUE(clock.match(QString::fromStdString(CopyField(window, Middle(layout, "EditTimeQuick")))).hasMatch());
     EXPECT_TRUE(ms.match(QString::fromStdString(CopyField(window, Middle(layout, "EditMSQuick")))).hasMatch());
     EXPECT_TRUE(clock.match(QString::fromStdString(CopyField(window, Middle(layout, "EditTimeBuble")))).hasMatch());
-    const std::string bubbleMs = CopyField(window, Middle(layout, "EditMsBuble"));
-    EXPECT_TRUE(ms.match(QString::fromStdString(bubbleMs)).hasMatch()) << bubbleMs;
-    EXPECT_GT(std::stoi(bubbleMs), 0) << "ten thousand values take the bubble method a while";
+
+    // Into the grid by the keyboard alone, back through the tab order from the field last read,
+    // past the three buttons: the keys work before any cell has been clicked, and the index
+    // column never becomes current.
+    for (int i = 0; i < 4; ++i) Key("shift+Tab");
+    const QRect grid = Place(layout, "StringGrid1");
+    const QImage top = Grab(window, grid);
+    auto copyCell = [] {
+        const std::string marker = "<no copy yet>";
+        QGuiApplication::clipboard()->setText(QString::fromStdString(marker));
+        Settle(50);
+        Key("ctrl+c");
+        return WaitForClipboard(marker, 5000);
+    };
+    EXPECT_EQ(copyCell(), "10000") << "the top row's first value";
+    Key("Down");
+    EXPECT_EQ(copyCell(), "12824");
+    Key("Home");
+    EXPECT_EQ(copyCell(), "12824");
+    Key("Next");
+    EXPECT_GT(Differing(Grab(window, grid), top), 0) << "Page Down scrolls";
+    Key("ctrl+End");
+    EXPECT_EQ(copyCell(), "99995");
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }

@@ -85,6 +85,58 @@ XServer::XServer() {
     }
 }
 
+std::string DesktopName(Desktop desktop) { return desktop == Desktop::Openbox ? "Openbox" : "Bare"; }
+
+namespace {
+
+// The window manager announces itself by a check window named on the root window.
+bool WindowManagerAnnounced() {
+    Atom check = XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(X(), DefaultRootWindow(X()), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       data && count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+}  // namespace
+
+WindowManager::WindowManager(const QString& display) {
+    const std::string name = display.toStdString();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", name.c_str(), 1);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return;
+    pid_ = pid;
+    for (int i = 0; i < 200 && !running_; ++i) {
+        usleep(25000);
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid_ = -1;
+            return;
+        }
+        XSync(X(), False);
+        running_ = WindowManagerAnnounced();
+    }
+}
+
+WindowManager::~WindowManager() {
+    if (pid_ <= 0) return;
+    kill(static_cast<pid_t>(pid_), SIGTERM);
+    waitpid(static_cast<pid_t>(pid_), nullptr, 0);
+    // The root window's properties go with the manager; wait until it has let go of them.
+    for (int i = 0; i < 100 && WindowManagerAnnounced(); ++i) {
+        XSync(X(), False);
+        usleep(20000);
+    }
+}
+
 XServer::~XServer() {
     if (xdisplay) XCloseDisplay(xdisplay);
     xdisplay = nullptr;
@@ -128,28 +180,39 @@ Program::~Program() {
     }
 }
 
+namespace {
+
+// A viewable window below `parent` (at any depth: a window manager reparents into frames) that
+// belongs to process pid and carries the caption.
+Window FindWindow(Window parent, unsigned long pid, const std::string& caption) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(X(), parent, &root, &up, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(X(), children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        if (Cardinal(children[i], "_NET_WM_PID") == pid && WindowName(children[i]) == caption)
+            found = children[i];
+        else
+            found = FindWindow(children[i], pid, caption);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
 unsigned long Program::WaitForWindow(const std::string& caption, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
     const unsigned long pid = static_cast<unsigned long>(process_.processId());
     while (timer.elapsed() < timeoutMs) {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
         XSync(X(), False);
-        if (XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count; ++i) {
-                XWindowAttributes attributes;
-                if (!XGetWindowAttributes(X(), children[i], &attributes) || attributes.map_state != IsViewable)
-                    continue;
-                if (Cardinal(children[i], "_NET_WM_PID") != pid) continue;
-                if (WindowName(children[i]) != caption) continue;
-                const Window found = children[i];
-                XFree(children);
-                Settle(200);
-                return found;
-            }
-            if (children) XFree(children);
+        if (const Window found = FindWindow(DefaultRootWindow(X()), pid, caption)) {
+            Settle(200);
+            return found;
         }
         QThread::msleep(50);
     }
@@ -185,6 +248,50 @@ QRect WindowGeometry(unsigned long window) {
     Window child = 0;
     XTranslateCoordinates(X(), window, DefaultRootWindow(X()), 0, 0, &x, &y, &child);
     return QRect(x, y, a.width, a.height);
+}
+
+QRect OuterGeometry(unsigned long window) {
+    // The outermost window below the root is the frame, where a window manager made one.
+    Window top = window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(X(), top, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        top = parent;
+    }
+    return WindowGeometry(top);
+}
+
+QImage WindowIcon(unsigned long window, QSize size) {
+    // _NET_WM_ICON: one or more pictures, each its width, its height and its ARGB pixels.
+    Atom icon = XInternAtom(X(), "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    QImage found;
+    if (XGetWindowProperty(X(), window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i + 2 <= count && found.isNull();) {
+            const unsigned long w = items[i], h = items[i + 1];
+            if (w == 0 || h == 0 || i + 2 + w * h > count) break;
+            if (static_cast<int>(w) == size.width() && static_cast<int>(h) == size.height()) {
+                found = QImage(size, QImage::Format_ARGB32);
+                for (unsigned long p = 0; p < w * h; ++p)
+                    found.setPixel(static_cast<int>(p % w), static_cast<int>(p / w),
+                                   static_cast<QRgb>(items[i + 2 + p] & 0xFFFFFFFFu));
+            }
+            i += 2 + w * h;
+        }
+    }
+    if (data) XFree(data);
+    return found;
 }
 
 QImage Grab(unsigned long window, const QRect& area) {
@@ -271,6 +378,33 @@ std::string CopyField(unsigned long window, int x, int y) {
 void Focus(unsigned long window) {
     Run({"windowfocus", "--sync", QString::number(window)});
     Settle();
+}
+
+bool WaitForFocus(unsigned long window, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        XSync(X(), False);
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(X(), &focused, &revert);
+        // The focus may rest on a window inside the program's window.
+        for (Window w = focused; w > PointerRoot;) {
+            if (w == window) {
+                Settle(100);
+                return true;
+            }
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(X(), w, &root, &parent, &children, &count)) break;
+            if (children) XFree(children);
+            if (parent == root) break;
+            w = parent;
+        }
+        QThread::msleep(30);
+    }
+    return false;
 }
 
 void CloseWindow(unsigned long window) {

@@ -30,6 +30,25 @@ private:
     int display_ = -1;
 };
 
+// The desktops the suite runs the programs on: the bare X server, and the same server under
+// openbox, a window manager that reparents each window into a frame with a title bar.
+enum class Desktop { Bare, Openbox };
+std::string DesktopName(Desktop desktop);
+
+// Runs openbox on the display for as long as the object lives; Running() once it manages windows.
+class WindowManager {
+public:
+    explicit WindowManager(const QString& display);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool Running() const { return running_; }
+
+private:
+    long pid_ = -1;
+    bool running_ = false;
+};
+
 // One program started on the test display.
 class Program {
 public:
@@ -57,6 +76,12 @@ QProcessEnvironment ProgramEnvironment(const QString& display);
 std::string WindowName(unsigned long window);
 // The window's client area in root coordinates.
 QRect WindowGeometry(unsigned long window);
+// The window as the user sees it in root coordinates: the client area with the frame that a
+// window manager put around it (the client area alone where there is none).
+QRect OuterGeometry(unsigned long window);
+// The icon the window gives the desktop for its title bar and task list, at the size asked for
+// (a null image where it gives none of that size).
+QImage WindowIcon(unsigned long window, QSize size);
 // What the screen shows of a rectangle in the window's client coordinates.
 QImage Grab(unsigned long window, const QRect& area);
 
@@ -82,6 +107,8 @@ std::string WaitForClipboard(const std::string& previous, int timeoutMs = 20000)
 
 // Gives the window the keyboard focus, as a window manager does when it is clicked.
 void Focus(unsigned long window);
+// Waits until the keyboard focus is in the window; false when it did not come in time.
+bool WaitForFocus(unsigned long window, int timeoutMs = 5000);
 
 // Asks the window to close, as its close box and Alt+F4 do.
 void CloseWindow(unsigned long window);

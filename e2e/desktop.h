@@ -1,0 +1,53 @@
+#pragma once
+// Cases that run once on each desktop the suite covers: the bare X server, and the same server
+// under openbox. A suite derives its fixture from OnEachDesktop and names it once:
+//
+//     class Bangcalc : public e2e::OnEachDesktop {};
+//     INSTANTIATE_ON_EACH_DESKTOP(Bangcalc);
+//     TEST_P(Bangcalc, FollowsTyping) { ... }   // runs as Bangcalc.FollowsTyping/Bare and /Openbox
+
+#include "e2e/xsession.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+extern e2e::XServer* Server;
+
+namespace e2e {
+
+class OnEachDesktop : public ::testing::TestWithParam<Desktop> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Desktop::Openbox) {
+            manager_.emplace(Server->Display());
+            ASSERT_TRUE(manager_->Running()) << "openbox did not start (scripts/setup-deps.sh installs it)";
+        }
+    }
+    void TearDown() override { manager_.reset(); }
+
+    bool Managed() const { return GetParam() != Desktop::Bare; }
+    // Waits until a freshly shown window takes the keys. On the bare server the test gives it the
+    // focus, as a window manager would. A manager gives it by itself, unless its rules against
+    // focus stealing hold it back; then the user clicks the title bar, as the test does.
+    void Activate(unsigned long window) const {
+        if (!Managed()) Focus(window);
+        if (Managed() && !WaitForFocus(window, 3000)) {
+            const QRect outer = OuterGeometry(window), client = WindowGeometry(window);
+            Click(window, outer.center().x() - client.x(), (outer.top() + client.top()) / 2 - client.y());
+        }
+        ASSERT_TRUE(WaitForFocus(window)) << "the window did not get the keyboard focus";
+    }
+
+private:
+    std::optional<WindowManager> manager_;
+};
+
+inline std::string DesktopParamName(const ::testing::TestParamInfo<Desktop>& info) { return DesktopName(info.param); }
+
+}  // namespace e2e
+
+#define INSTANTIATE_ON_EACH_DESKTOP(Suite)                                                          \
+    INSTANTIATE_TEST_SUITE_P(, Suite, ::testing::Values(e2e::Desktop::Bare, e2e::Desktop::Openbox), \
+                             e2e::DesktopParamName)
