@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,28 +90,45 @@ std::string DesktopName(Desktop desktop) { return desktop == Desktop::Openbox ? 
 
 namespace {
 
-// The window manager announces itself by a check window named on the root window.
+// A window manager is at work while some client holds the redirection of the root window's
+// children and the check window it names on the root window exists. (The name outlives a manager
+// that has ended, so it alone would take the last manager for the next.)
 bool WindowManagerAnnounced() {
+    XWindowAttributes rootAttributes;
+    if (!XGetWindowAttributes(X(), DefaultRootWindow(X()), &rootAttributes) ||
+        !(rootAttributes.all_event_masks & SubstructureRedirectMask))
+        return false;
     Atom check = XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(X(), DefaultRootWindow(X()), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                          &count, &after, &data) == Success &&
-                       data && count == 1;
+    Window named = 0;
+    if (XGetWindowProperty(X(), DefaultRootWindow(X()), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && count == 1)
+        named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
     if (data) XFree(data);
-    return found;
+    if (named == 0) return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    bool exists = false;
+    if (XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !exists; ++i) exists = children[i] == named;
+        if (children) XFree(children);
+    }
+    return exists;
 }
 
 }  // namespace
 
 WindowManager::WindowManager(const QString& display) {
+    // Only async-signal-safe calls between fork and exec: the display goes on the command line.
     const std::string name = display.toStdString();
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("DISPLAY", name.c_str(), 1);
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        execlp("openbox", "openbox", "--sm-disable", "--display", name.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid < 0) return;
@@ -130,7 +148,7 @@ WindowManager::~WindowManager() {
     if (pid_ <= 0) return;
     kill(static_cast<pid_t>(pid_), SIGTERM);
     waitpid(static_cast<pid_t>(pid_), nullptr, 0);
-    // The root window's properties go with the manager; wait until it has let go of them.
+    // The server takes the redirection back from a client that has gone; wait until it has.
     for (int i = 0; i < 100 && WindowManagerAnnounced(); ++i) {
         XSync(X(), False);
         usleep(20000);
@@ -204,6 +222,28 @@ Window FindWindow(Window parent, unsigned long pid, const std::string& caption) 
 
 }  // namespace
 
+namespace {
+
+// What the server shows of a process's windows, for a test that did not find the one it wanted.
+void DescribeWindows(Window parent, unsigned long pid, std::string& out) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(X(), parent, &root, &up, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(X(), children[i], &attributes)) continue;
+        if (Cardinal(children[i], "_NET_WM_PID") == pid) {
+            out +=
+                " \"" + WindowName(children[i]) + "\"" + (attributes.map_state == IsViewable ? " viewable" : " hidden");
+        }
+        DescribeWindows(children[i], pid, out);
+    }
+    if (children) XFree(children);
+}
+
+}  // namespace
+
 unsigned long Program::WaitForWindow(const std::string& caption, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
@@ -216,6 +256,10 @@ unsigned long Program::WaitForWindow(const std::string& caption, int timeoutMs) 
         }
         QThread::msleep(50);
     }
+    std::string seen;
+    DescribeWindows(DefaultRootWindow(X()), pid, seen);
+    std::fprintf(stderr, "no window \"%s\" of process %lu (%s); its windows:%s\n", caption.c_str(), pid,
+                 process_.state() == QProcess::NotRunning ? "ended" : "running", seen.empty() ? " none" : seen.c_str());
     return 0;
 }
 
