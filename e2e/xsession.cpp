@@ -12,6 +12,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -124,11 +126,21 @@ bool WindowManagerAnnounced() {
 }  // namespace
 
 WindowManager::WindowManager(const QString& display) {
-    // Only async-signal-safe calls between fork and exec: the display goes on the command line.
-    const std::string name = display.toStdString();
+    // The child's environment is made before the fork: between fork and exec only calls that are
+    // safe in a copy of a process with threads.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, 8) != "DISPLAY=") env.emplace_back(*e);
+    env.push_back("DISPLAY=" + display.toStdString());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char program[] = "openbox";
+    char option[] = "--sm-disable";
+    char* argv[] = {program, option, nullptr};
     const pid_t pid = fork();
     if (pid == 0) {
-        execlp("openbox", "openbox", "--sm-disable", "--display", name.c_str(), static_cast<char*>(nullptr));
+        execvpe(program, argv, envp.data());
         _exit(127);
     }
     if (pid < 0) return;
