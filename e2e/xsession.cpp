@@ -154,6 +154,9 @@ WindowManager::WindowManager(const QString& display) {
         XSync(X(), False);
         running_ = WindowManagerAnnounced();
     }
+    // A manager that has just announced itself may still be taking over; a window mapped in that
+    // moment can stay unmapped in its frame.
+    if (running_) usleep(500000);
 }
 
 WindowManager::~WindowManager() {
