@@ -216,11 +216,3 @@ void QuickSortWindowPart(benchmark::State& state) {
 BENCHMARK(QuickSortWindowPart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
