@@ -181,11 +181,10 @@ TEST_P(Trigasket, KeypadEnterOnDrawPaintsTheFigureAndExitEnds) {
         << "the window's colour shows until the first press";
     ASSERT_NO_FATAL_FAILURE(Activate(window));
     Key("KP_Enter");  // "Draw" has the focus from the start
-    Settle(300);
-    const QImage shown = Grab(window, image);
-    QImage golden(SOURCE_DIR "/trigasket/tests/golden/sierpinski.png");
+    const QImage golden =
+        QImage(SOURCE_DIR "/trigasket/tests/golden/sierpinski.png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(golden.isNull());
-    EXPECT_EQ(Differing(shown, golden.convertToFormat(QImage::Format_RGB32)), 0);
+    EXPECT_EQ(Differing(GrabWhenShown(window, image, golden), golden), 0);
     Click(window, Middle(layout, "Button2"));  // "Exit"
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -206,13 +205,12 @@ TEST_P(Ridgeline, PaintsTheRunsFirstLineToTheClientWidth) {
     EXPECT_EQ(client.width() < StoredSize(layout).width(), Managed())
         << "a frame takes its part of the stored outer width";
     Click(window, Middle(layout, "Button1"));  // "Start"
-    Settle(300);
     const QRect image = Place(layout, "Image1");
-    const QImage shown = Grab(window, image);
-    EXPECT_GT(Count(shown, qRgb(0, 0, 0)), 300);
     vcl::TCanvas expected(image.width(), image.height());
     rtl::RandSeed() = 0;
     ridgeline::DrawRidge(expected, client.width());
+    const QImage shown = GrabWhenShown(window, image, vcl::CanvasImage(expected));
+    EXPECT_GT(Count(shown, qRgb(0, 0, 0)), 300);
     EXPECT_EQ(Differing(shown, vcl::CanvasImage(expected)), 0);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);

@@ -365,6 +365,16 @@ QImage Grab(unsigned long window, const QRect& area) {
     return out;
 }
 
+QImage GrabWhenShown(unsigned long window, const QRect& area, const QImage& expected, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        QImage shown = Grab(window, area);
+        if (Differing(shown, expected) == 0 || timer.elapsed() >= timeoutMs) return shown;
+        Settle(50);
+    }
+}
+
 long Differing(const QImage& shown, const QImage& expected) {
     long differing = 0;
     for (int y = 0; y < expected.height(); ++y)

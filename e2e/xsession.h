@@ -84,6 +84,9 @@ QRect OuterGeometry(unsigned long window);
 QImage WindowIcon(unsigned long window, QSize size);
 // What the screen shows of a rectangle in the window's client coordinates.
 QImage Grab(unsigned long window, const QRect& area);
+// Grabs the area until it shows `expected` or the time is up, for pictures a program paints after
+// input; the last grab is returned either way. A slow build (sanitizers) may take seconds.
+QImage GrabWhenShown(unsigned long window, const QRect& area, const QImage& expected, int timeoutMs = 10000);
 
 // Pixels of `expected` whose colour the same place of `shown` does not have (alpha ignored).
 long Differing(const QImage& shown, const QImage& expected);
