@@ -80,12 +80,6 @@ double ThreadSeconds() {
     return passes;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 void BubbleMethodBesideAnchors(benchmark::State& state) {
     auto wb = std::make_unique<SequenceWorkbench>();
     rtl::RandSeed() = 0;
@@ -93,35 +87,32 @@ void BubbleMethodBesideAnchors(benchmark::State& state) {
     const Sequence first = wb->SourceSeq;
     Sequence sorted = first;
     std::sort(sorted.begin() + 1, sorted.end());
-    auto work = std::make_unique<Sequence>();
 
     enum { Bubble, Textbook, BranchFree, Contenders };
     std::vector<double> seconds[Contenders];
-    std::vector<double> ratios;
     int32_t passes = 0;
     int turn = 0;
     for (auto _ : state) {
         double t[Contenders] = {};
         for (int k = 0; k < Contenders; ++k) {
             const int who = (turn + k) % Contenders;
-            const Sequence* result = work.get();
-            int32_t made = 0;
+            // All three sort the same array in the same place: where an array lies decides how
+            // well its 40 KB stream through the caches (the same loop ran 10 % apart on two
+            // allocations), and that is no property of a loop.
+            wb->BubbleSeq = first;
+            int32_t* a = wb->BubbleSeq.data();
+            const double t0 = ThreadSeconds();
+            int32_t made;
             if (who == Bubble) {
-                wb->BubbleSeq = first;
-                const double t0 = ThreadSeconds();
                 wb->BubbleSortSeq();
-                t[who] = ThreadSeconds() - t0;
                 made = wb->BubblePasses();
-                result = &wb->BubbleSeq;
             } else {
-                *work = first;
-                const double t0 = ThreadSeconds();
-                made = who == Textbook ? TextbookBubbleWithoutVectorisation(work->data(), SeqLength)
-                                       : BranchFreeBubble(work->data(), SeqLength);
-                t[who] = ThreadSeconds() - t0;
-                benchmark::DoNotOptimize(work->data());
+                made =
+                    who == Textbook ? TextbookBubbleWithoutVectorisation(a, SeqLength) : BranchFreeBubble(a, SeqLength);
             }
-            if (made != 9913 || *result != sorted) {
+            t[who] = ThreadSeconds() - t0;
+            benchmark::DoNotOptimize(a);
+            if (made != 9913 || wb->BubbleSeq != sorted) {
                 state.SkipWithError("a contender made other passes or left another array");
                 return;
             }
@@ -129,17 +120,20 @@ void BubbleMethodBesideAnchors(benchmark::State& state) {
         }
         ++turn;
         for (int k = 0; k < Contenders; ++k) seconds[k].push_back(t[k]);
-        ratios.push_back(t[Bubble] / std::min(t[Textbook], t[BranchFree]));
         state.SetIterationTime(t[Bubble]);
     }
+    // Each contender's fastest run: the work is the same every time, so whatever else the machine
+    // does can only add to a run, and the fastest is the one least disturbed. (A median of the
+    // per-run ratios moved by about +-0.1 on a busy machine.)
+    auto fastest = [&](int who) { return *std::min_element(seconds[who].begin(), seconds[who].end()); };
     const double comparisons = double(passes) * (SeqLength - 1);
     state.counters["passes"] = passes;
-    state.counters["bubble_ns_per_cmp"] = Median(seconds[Bubble]) * 1e9 / comparisons;
-    state.counters["textbook_novec_ns_per_cmp"] = Median(seconds[Textbook]) * 1e9 / comparisons;
-    state.counters["branchfree_ns_per_cmp"] = Median(seconds[BranchFree]) * 1e9 / comparisons;
-    state.counters["ratio"] = Median(ratios);
+    state.counters["bubble_ns_per_cmp"] = fastest(Bubble) * 1e9 / comparisons;
+    state.counters["textbook_novec_ns_per_cmp"] = fastest(Textbook) * 1e9 / comparisons;
+    state.counters["branchfree_ns_per_cmp"] = fastest(BranchFree) * 1e9 / comparisons;
+    state.counters["ratio"] = fastest(Bubble) / std::min(fastest(Textbook), fastest(BranchFree));
 }
-BENCHMARK(BubbleMethodBesideAnchors)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BubbleMethodBesideAnchors)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // A shown window for the handler benchmarks, with a count of the grid's paints.
 struct ShownWindow : QObject {

@@ -74,8 +74,11 @@ private:
 // The bubble method over a[1..n], n >= 1: passes over all n - 1 neighbouring pairs from the start,
 // each pair exchanged only when its right value is strictly less, until a pass exchanges nothing.
 // Returns the number of passes. T needs only operator<, so a test can count the comparisons.
+// Kept out of line so the array is reached through a pointer in a register: inlined into the
+// workbench, clang++ addresses it by the object's address plus a 4-byte offset, which makes every
+// instruction of the loop longer and the loop a few per cent slower.
 template <class T>
-int32_t BubbleSort(T* a, int32_t n) {
+[[gnu::noinline]] int32_t BubbleSort(T* a, int32_t n) {
     int32_t passes = 0;
     bool swapped;
     do {
@@ -88,7 +91,12 @@ int32_t BubbleSort(T* a, int32_t n) {
         // waits for the store to reach the cache (about three times slower). The branch stays:
         // exchanges come in long runs that the predictor follows, where a branch-free min/max
         // chains every step on the one before.
+        //
+        // Two steps per round of the loop: unrolled by three, as clang++ chooses by itself, the
+        // loop ran about 10 % slower than unrolled by two; g++ unrolls nothing unless asked and
+        // runs the same either way. (Both compilers take this pragma.)
         T moving = a[1];
+#pragma GCC unroll 2
         for (T* p = a + 1; p != a + n; ++p) {
             const T next = p[1];
             if (next < moving) {
