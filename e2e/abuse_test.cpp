@@ -1,7 +1,8 @@
-// The programs under rough handling: input piled up while a long handler runs, a window closed
-// with input still queued, extreme window sizes, and very long texts. Nothing may crash, and
-// what the window shows must stay what its handlers wrote.
+// The programs under rough handling, on each desktop the suite covers: input piled up while a long
+// handler runs, a window closed with input still queued, extreme window sizes, and very long
+// texts. Nothing may crash, and what the window shows must stay what its handlers wrote.
 
+#include "e2e/desktop.h"
 #include "e2e/places.h"
 #include "e2e/xsession.h"
 #ifdef APP_BANGCALC
@@ -31,21 +32,23 @@
 
 using namespace e2e;
 
-extern e2e::XServer* Server;
-
 namespace {
 
+// Asks for a new size of the window's client area, as a user's drag of its border does.
 void Resize(unsigned long window, int width, int height) {
     QProcess tool;
     tool.start("xdotool", {"windowsize", QString::number(window), QString::number(width), QString::number(height)});
     tool.waitForFinished(5000);
-    Settle(300);
+    Idle(window);
 }
 
 }  // namespace
 
+class Abuse : public OnEachDesktop {};
+INSTANTIATE_ON_EACH_DESKTOP(Abuse);
+
 #ifdef APP_SORTRACE
-TEST(Abuse, SortraceTakesUpClicksQueuedDuringTheBubbleSortAndClosesWithInputQueued) {
+TEST_P(Abuse, SortraceTakesUpClicksQueuedDuringTheBubbleSortAndClosesWithInputQueued) {
     const shell::LayoutTable& layout = sortrace::TForm1::Layout();
     const QPoint generate = Middle(layout, "Button1"), bubble = Middle(layout, "Button2");
     Program program(APP_SORTRACE, Server->Display());
@@ -55,7 +58,7 @@ TEST(Abuse, SortraceTakesUpClicksQueuedDuringTheBubbleSortAndClosesWithInputQueu
     // A bubble sort of fresh data keeps the handler busy; the clicks that follow wait in the queue.
     for (int i = 0; i < 3; ++i) Click(window, bubble);
     for (int i = 0; i < 5; ++i) Click(window, Middle(layout, "Button4"));
-    Settle(3000);
+    ASSERT_TRUE(Idle(window, 180000)) << "the queued sorts did not end";
     const std::string ms = CopyField(window, Middle(layout, "EditMsBuble"));
     EXPECT_FALSE(ms.empty());
     EXPECT_EQ(ms.find_first_not_of("0123456789"), std::string::npos) << ms;
@@ -69,12 +72,13 @@ TEST(Abuse, SortraceTakesUpClicksQueuedDuringTheBubbleSortAndClosesWithInputQueu
 #endif
 
 #ifdef APP_RIDGELINE
-TEST(Abuse, RidgelineDrawsAtOnePixelAndAtVeryWideWindows) {
+TEST_P(Abuse, RidgelineDrawsAtOnePixelAndAtVeryWideWindows) {
     const shell::LayoutTable& layout = ridgeline::TControlPanel::Layout();
     const QSize stored = StoredSize(layout);
     Program program(APP_RIDGELINE, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
+    ASSERT_NO_FATAL_FAILURE(Activate(window));
     Resize(window, 1, stored.height());
     EXPECT_LE(WindowGeometry(window).width(), 200) << "the window took a small width";
     Key("space");  // the focused "Start" button: pressed by the space bar at any size
@@ -82,7 +86,7 @@ TEST(Abuse, RidgelineDrawsAtOnePixelAndAtVeryWideWindows) {
     Key("space");
     Resize(window, stored.width(), stored.height());
     Click(window, Middle(layout, "Button1"));
-    const QImage shown = Grab(window, Place(layout, "Image1"));
+    const QImage shown = Shown(window, Place(layout, "Image1"));
     EXPECT_GT(Count(shown, qRgb(0, 0, 0)), 300);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
@@ -90,7 +94,7 @@ TEST(Abuse, RidgelineDrawsAtOnePixelAndAtVeryWideWindows) {
 #endif
 
 #ifdef APP_BANGCALC
-TEST(Abuse, BangcalcRefusesAHundredThousandCharacterPasteAndKeepsItsResult) {
+TEST_P(Abuse, BangcalcRefusesAHundredThousandCharacterPasteAndKeepsItsResult) {
     const shell::LayoutTable& layout = bangcalc::TForm1::Layout();
     const QPoint n = Middle(layout, "EditN"), result = Middle(layout, "EditFakt");
     Program program(APP_BANGCALC, Server->Display());
@@ -105,7 +109,7 @@ TEST(Abuse, BangcalcRefusesAHundredThousandCharacterPasteAndKeepsItsResult) {
     Click(window, n);
     Key("ctrl+a");
     Key("ctrl+v");
-    Settle(500);
+    Idle(window);  // serving the paste meanwhile
     EXPECT_EQ(CopyField(window, n).size(), 100000u);
     EXPECT_EQ(CopyField(window, result), "120");
     CloseWindow(window);
@@ -125,7 +129,7 @@ std::pair<unsigned long, qint64> PasteAndPress(Program& program, unsigned long w
     Click(window, Middle(layout, "EditA"));
     Key("ctrl+a");
     Key("ctrl+v");
-    Settle(300);
+    Idle(window);  // serving the paste meanwhile
     QElapsedTimer timer;
     timer.start();
     Click(window, Middle(layout, "Button1"));
@@ -135,11 +139,11 @@ std::pair<unsigned long, qint64> PasteAndPress(Program& program, unsigned long w
 
 // What the box on the screen shows, and the pixels in which it differs from a box of this text
 // made here with the same toolkit (-1 where the two differ in size).
-QImage ShownBox(unsigned long box) { return Grab(box, QRect(QPoint(0, 0), WindowGeometry(box).size())); }
+QImage ShownBox(unsigned long box) { return Shown(box, QRect(QPoint(0, 0), WindowGeometry(box).size())); }
 long DiffersFromABoxSaying(const QImage& shown, const QString& text) {
     QMessageBox expected(QMessageBox::Critical, "gcdlcm", text, QMessageBox::Ok);
+    expected.setAttribute(Qt::WA_DontShowOnScreen);
     expected.show();
-    QCoreApplication::processEvents();
     const QImage want = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
     expected.hide();
     return shown.size() == want.size() ? Differing(shown, want) : -1;
@@ -149,7 +153,7 @@ long DiffersFromABoxSaying(const QImage& shown, const QString& text) {
 
 // A pasted number of a million digits is reported at once, in a box on the screen that shows the
 // quote's start and end around an ellipsis and the full stop; the field keeps the whole text.
-TEST(Abuse, GcdlcmReportsAMillionDigitPasteAtOnceInABoxThatFitsTheScreen) {
+TEST_P(Abuse, GcdlcmReportsAMillionDigitPasteAtOnceInABoxThatFitsTheScreen) {
     const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
     Program program(APP_GCDLCM, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
@@ -171,9 +175,8 @@ TEST(Abuse, GcdlcmReportsAMillionDigitPasteAtOnceInABoxThatFitsTheScreen) {
     }
     EXPECT_GE(kept, 6) << "the box shows no shortened quote with its full stop";
     std::printf("gcdlcm: the box shows the first and last %d digits of the quote\n", kept);
-    Focus(box);
+    ASSERT_NO_FATAL_FAILURE(Activate(box));
     Key("Return");
-    Settle(300);
     EXPECT_EQ(CopyField(window, Middle(layout, "EditA")).size(), 1000000u) << "the field keeps the whole text";
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
@@ -181,7 +184,7 @@ TEST(Abuse, GcdlcmReportsAMillionDigitPasteAtOnceInABoxThatFitsTheScreen) {
 
 // A quote in a right-to-left script does not turn the sentence around: the box shows the sentence
 // left to right with the quote set apart in its own direction.
-TEST(Abuse, GcdlcmReportsARightToLeftQuoteInALeftToRightSentence) {
+TEST_P(Abuse, GcdlcmReportsARightToLeftQuoteInALeftToRightSentence) {
     const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
     Program program(APP_GCDLCM, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
@@ -195,9 +198,8 @@ TEST(Abuse, GcdlcmReportsARightToLeftQuoteInALeftToRightSentence) {
     const QImage shown = ShownBox(box);
     EXPECT_EQ(DiffersFromABoxSaying(shown, leftToRight), 0);
     EXPECT_NE(DiffersFromABoxSaying(shown, plain), 0) << "the plain sentence, which turns around, looks the same";
-    Focus(box);
+    ASSERT_NO_FATAL_FAILURE(Activate(box));
     Key("Return");
-    Settle(300);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }

@@ -33,14 +33,25 @@ protected:
     // focus stealing hold it back; then the user clicks the title bar, as the test does.
     void Activate(unsigned long window) const {
         if (!Managed()) Focus(window);
-        if (Managed() && !WaitForFocus(window, 3000)) {
-            const QRect outer = OuterGeometry(window), client = WindowGeometry(window);
-            Click(window, outer.center().x() - client.x(), (outer.top() + client.top()) / 2 - client.y());
-        }
+        if (Managed() && !WaitForFocus(window, 3000)) ClickTitleBar(window);
         ASSERT_TRUE(WaitForFocus(window)) << "the window did not get the keyboard focus";
+    }
+    // The user comes back to a window that another one has taken the activation from: by a click
+    // on its title bar, or on the bare server by the focus the test gives it.
+    void ActivateAgain(unsigned long window) const {
+        if (Managed())
+            ClickTitleBar(window);
+        else
+            Focus(window);
+        ASSERT_TRUE(WaitForFocus(window)) << "the window did not get the keyboard focus back";
     }
 
 private:
+    static void ClickTitleBar(unsigned long window) {
+        const QRect outer = OuterGeometry(window), client = WindowGeometry(window);
+        Click(window, outer.center().x() - client.x(), (outer.top() + client.top()) / 2 - client.y());
+    }
+
     std::optional<WindowManager> manager_;
 };
 

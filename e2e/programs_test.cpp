@@ -15,9 +15,12 @@
 #include <QProcess>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #ifdef APP_BANGCALC
@@ -48,12 +51,11 @@ namespace {
 // the user puts the cursor in it, presses Home and leaves it by Tab. Returns the pixels that
 // Home changed.
 long ChangedByHome(unsigned long window, const QRect& field) {
-    const QImage before = Grab(window, field);
+    const QImage before = Shown(window, field);
     Click(window, field.center());
     Key("Home");
     Key("Tab");
-    Settle(200);
-    return Differing(Grab(window, field), before);
+    return Differing(Shown(window, field), before);
 }
 
 // Pixels in which the window's icon differs from the one the program is installed with.
@@ -128,36 +130,56 @@ TEST_P(Gcdlcm, TypingAtStartReplacesAAndKeypadEnterComputes) {
     EXPECT_EQ(program.WaitForExit(), 0);
 }
 
-TEST_P(Gcdlcm, ReportsTextThatIsNoInteger) {
+// A refused text is reported in a box captioned with the program's title. Once the user has closed
+// it, the window takes the keys again with the focus where it was ("Vypocet", which the press gave
+// it); and a field that gets the focus back when the window is activated again after another one
+// has all its text selected, so typing replaces it even where a click had placed the cursor.
+TEST_P(Gcdlcm, ReportsTextThatIsNoIntegerAndTakesTheKeysAgainAfterwards) {
     const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();
     Program program(APP_GCDLCM, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
     ASSERT_NE(window, 0u);
+    ASSERT_NO_FATAL_FAILURE(Activate(window));
+    Type("x1");                                // replaces the stored 18
     Click(window, Middle(layout, "Button1"));  // "Vypocet"
-    EXPECT_EQ(CopyField(window, Middle(layout, "EditD")), "6");
-    EXPECT_EQ(CopyField(window, Middle(layout, "EditN")), "72");
-
-    Click(window, Middle(layout, "EditA"));
-    Key("ctrl+a");
-    Type("x1");
-    Click(window, Middle(layout, "Button1"));
-    const auto box = program.WaitForWindow("gcdlcm", 5000);
+    auto box = program.WaitForWindow("gcdlcm", 20000);
     ASSERT_NE(box, 0u) << "the report is captioned with the program's title";
     // The box's text is read off the screen: it must look exactly like a box with the expected
-    // text, caption and icon made here with the same toolkit.
+    // text, caption and icon made here with the same toolkit (drawn off the screen).
     QMessageBox expected(QMessageBox::Critical, "gcdlcm", "'x1' is not a valid integer value.", QMessageBox::Ok);
+    expected.setAttribute(Qt::WA_DontShowOnScreen);
     expected.show();
-    Settle(300);
     const QImage want = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
     expected.hide();
     const QRect g = WindowGeometry(box);
     ASSERT_EQ(g.size(), want.size());
-    const QImage shownBox = Grab(box, QRect(QPoint(0, 0), g.size()));
-    EXPECT_EQ(Differing(shownBox, want), 0) << "the box shows other text";
-    Focus(box);
+    EXPECT_EQ(Differing(Shown(box, QRect(QPoint(0, 0), g.size())), want), 0) << "the box shows other text";
+
+    // OK by the keyboard; the window manager hands the activation back to the window (on the bare
+    // server the test does), and "Vypocet" has the focus again: keypad Enter reports once more.
+    ASSERT_NO_FATAL_FAILURE(Activate(box));
     Key("Return");
-    Settle(300);
-    EXPECT_EQ(CopyField(window, Middle(layout, "EditD")), "6") << "the failed press changed nothing";
+    if (!Managed()) Focus(window);
+    ASSERT_TRUE(WaitForFocus(window)) << "the window did not get the keys back after the box";
+    Key("KP_Enter");
+    box = program.WaitForWindow("gcdlcm", 20000);
+    ASSERT_NE(box, 0u) << "the focus did not come back to \"Vypocet\"";
+    ASSERT_NO_FATAL_FAILURE(Activate(box));
+    Key("Return");
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditD")), "???") << "the failed presses changed nothing";
+
+    // A click at the end of a puts the cursor there; another window takes the activation, and the
+    // user comes back by the title bar.
+    const QRect a = Place(layout, "EditA");
+    Click(window, a.right() - 3, a.center().y());
+    QWidget other;
+    other.setWindowTitle("another window");
+    other.resize(200, 100);
+    other.show();
+    ASSERT_NO_FATAL_FAILURE(Activate(other.winId()));
+    ASSERT_NO_FATAL_FAILURE(ActivateAgain(window));
+    Type("12");
+    EXPECT_EQ(CopyField(window, Middle(layout, "EditA")), "12") << "typing after the activation did not replace a";
 
     Click(window, Middle(layout, "Button2"));  // "Konec"
     EXPECT_EQ(program.WaitForExit(), 0);
@@ -176,7 +198,7 @@ TEST_P(Trigasket, KeypadEnterOnDrawPaintsTheFigureAndExitEnds) {
     EXPECT_EQ(OuterGeometry(window), StoredRect(layout));
     EXPECT_EQ(IconDiffering(window, "trigasket"), 0) << "the window carries the program's icon";
     const QRect image = Place(layout, "Image1");
-    const QImage before = Grab(window, image);
+    const QImage before = Shown(window, image);
     EXPECT_EQ(Count(before, qRgb(240, 240, 240)), long{image.width()} * image.height())
         << "the window's colour shows until the first press";
     ASSERT_NO_FATAL_FAILURE(Activate(window));
@@ -233,8 +255,7 @@ TEST_P(Inkpour, FillsADrawnOutlineAndWritesTheGreyCount) {
     for (auto [x, y] : {std::pair{100, 50}, {300, 50}, {300, 200}, {100, 200}, {100, 50}})
         Click(window, ox + x, oy + y, 1);
     Click(window, ox + 150, oy + 100, 3);
-    Settle(500);
-    const QImage shown = Grab(window, image);
+    const QImage shown = Shown(window, image);
     // The outline's inside is 199 x 149 pixels; the count's white box covers some of the grey.
     const long inside = 199L * 149;
     const std::string text = rtl::IntToStr(static_cast<int32_t>(inside));
@@ -252,7 +273,7 @@ TEST_P(Inkpour, FillsADrawnOutlineAndWritesTheGreyCount) {
 
 // Presses from outside the image reach it only while the left button is held since a press on it;
 // a right or middle button held on the image brings none.
-TEST(EndToEnd, InkpourTakesPressesFromOutsideOnlyWhileTheLeftButtonIsHeld) {
+TEST_P(Inkpour, TakesPressesFromOutsideOnlyWhileTheLeftButtonIsHeld) {
     const shell::LayoutTable& layout = inkpour::TForm1::Layout();
     Program program(APP_INKPOUR, Server->Display());
     const auto window = program.WaitForWindow(Caption(layout));
@@ -261,7 +282,7 @@ TEST(EndToEnd, InkpourTakesPressesFromOutsideOnlyWhileTheLeftButtonIsHeld) {
     auto at = [&](int x, int y) { return image.topLeft() + QPoint(x, y); };
     const QPoint outside(40, 300);  // left of the image, below "Smazat"
     auto black = [&](const QRect& area) {
-        return Count(Grab(window, area.translated(image.topLeft())), qRgb(0, 0, 0));
+        return Count(Shown(window, area.translated(image.topLeft())), qRgb(0, 0, 0));
     };
     const QRect whole(0, 0, image.width(), image.height());
 
@@ -288,7 +309,7 @@ TEST(EndToEnd, InkpourTakesPressesFromOutsideOnlyWhileTheLeftButtonIsHeld) {
 
 // At QT_SCALE_FACTOR=2 each surface pixel covers 2 x 2 screen pixels. A press on any of them
 // lands on that surface pixel, and a right press on a white pixel beside a line fills.
-TEST(EndToEnd, InkpourAtScaleTwoPressesThePixelUnderThePointer) {
+TEST_P(Inkpour, AtScaleTwoPressesThePixelUnderThePointer) {
     const shell::LayoutTable& layout = inkpour::TForm1::Layout();
     Program program(APP_INKPOUR, Server->Display(), {"QT_SCALE_FACTOR=2"});
     const auto window = program.WaitForWindow(Caption(layout));
@@ -301,18 +322,25 @@ TEST(EndToEnd, InkpourAtScaleTwoPressesThePixelUnderThePointer) {
         return onScreen.topLeft() + QPoint(x * scale + dx, y * scale + dy);
     };
     const QPoint smazat = Middle(layout, "Button1") * scale;
-    ASSERT_EQ(WindowGeometry(window).size(), StoredSize(layout) * scale);
+    // A frame whose width or height in screen pixels is odd cannot be matched in whole surface
+    // pixels: the outer size may miss the stored one by one surface pixel.
+    const QSize outer = OuterGeometry(window).size(), stored = StoredSize(layout) * scale;
+    EXPECT_LE(std::abs(outer.width() - stored.width()), scale) << outer.width() << " for " << stored.width();
+    EXPECT_LE(std::abs(outer.height() - stored.height()), scale) << outer.height() << " for " << stored.height();
     // At its stored place the doubled window reaches past the screen's foot; only what the screen
     // shows can be read back.
-    QProcess::execute("xdotool", {"windowmove", "--sync", QString::number(window), "0", "0"});
-    Settle(300);
+    QProcess::execute("xdotool", {"windowmove", QString::number(window), "0", "0"});
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto imageOnScreen = [&] { return screen.contains(onScreen.translated(WindowGeometry(window).topLeft())); };
+    for (int i = 0; i < 200 && !imageOnScreen(); ++i) Settle(50);
+    ASSERT_TRUE(imageOnScreen()) << "the window was not moved up";
 
     int off = 0;
     for (int dy = 0; dy < 3; ++dy) {
         for (int dx = 0; dx < 3; ++dx) {
             Click(window, smazat);
             Click(window, at(40, 30, dx, dy));
-            const QImage shown = Grab(window, onScreen);
+            const QImage shown = Shown(window, onScreen);
             QPoint first(-1, -1);
             for (int y = 0; y < shown.height() && first.x() < 0; ++y) {
                 for (int x = 0; x < shown.width() && first.x() < 0; ++x) {
@@ -332,8 +360,7 @@ TEST(EndToEnd, InkpourAtScaleTwoPressesThePixelUnderThePointer) {
     Click(window, smazat);
     for (auto [x, y] : {std::pair{40, 30}, {100, 30}, {100, 80}, {40, 80}, {40, 30}}) Click(window, at(x, y));
     Click(window, at(39, 50, 1, 1), 3);
-    Settle(500);
-    const QImage shown = Grab(window, onScreen);
+    const QImage shown = Shown(window, onScreen);
     auto surfacePixel = [&](int x, int y) { return shown.pixel(x * scale, y * scale) & 0xFFFFFF; };
     EXPECT_EQ(surfacePixel(40, 45), 0x000000u) << "the line";
     EXPECT_EQ(surfacePixel(90, 70), 0xFFFFFFu) << "the inside is not filled";
@@ -358,11 +385,8 @@ TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
     Click(window, Middle(layout, "Button4"));  // "QuickSort"
     Click(window, Middle(layout, "Button2"));  // "BubleSort"
     // The bubble method's milliseconds are written last; on a busy machine they take a while.
-    std::string bubbleMs = "0";
-    for (int i = 0; i < 60 && bubbleMs == "0"; ++i) {
-        Settle(500);
-        bubbleMs = CopyField(window, Middle(layout, "EditMsBuble"));
-    }
+    ASSERT_TRUE(Idle(window, 120000)) << "the races did not end";
+    const std::string bubbleMs = CopyField(window, Middle(layout, "EditMsBuble"));
     const QRegularExpression ms("^\\d+$");
     EXPECT_TRUE(ms.match(QString::fromStdString(bubbleMs)).hasMatch()) << bubbleMs;
     EXPECT_GT(std::stoi(bubbleMs), 0) << "ten thousand values take the bubble method a while";
@@ -377,7 +401,7 @@ TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
     // column never becomes current.
     for (int i = 0; i < 4; ++i) Key("shift+Tab");
     const QRect grid = Place(layout, "StringGrid1");
-    const QImage top = Grab(window, grid);
+    const QImage top = Shown(window, grid);
     auto copyCell = [] {
         const std::string marker = "<no copy yet>";
         QGuiApplication::clipboard()->setText(QString::fromStdString(marker));
@@ -391,7 +415,7 @@ TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
     Key("Home");
     EXPECT_EQ(copyCell(), "12824");
     Key("Next");
-    EXPECT_GT(Differing(Grab(window, grid), top), 0) << "Page Down scrolls";
+    EXPECT_GT(Differing(Shown(window, grid), top), 0) << "Page Down scrolls";
     Key("ctrl+End");
     EXPECT_EQ(copyCell(), "99995");
     CloseWindow(window);

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -373,6 +374,63 @@ QImage GrabWhenShown(unsigned long window, const QRect& area, const QImage& expe
         if (Differing(shown, expected) == 0 || timer.elapsed() >= timeoutMs) return shown;
         Settle(50);
     }
+}
+
+bool Idle(unsigned long window, int timeoutMs) {
+    // A connection of its own, which alone hears the answers sent to the root window (the program
+    // sends them to those who listen for changes of its structure).
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, StructureNotifyMask);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    static long serial = 0;
+    QElapsedTimer timer;
+    timer.start();
+    bool answered = true;
+    // Two rounds: the first answer may leave before the paint that the input asked for; the
+    // second is asked for after it, so its answer follows that paint on the program's connection.
+    for (int round = 0; round < 2 && answered; ++round) {
+        const long token = ++serial;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(ping);
+        event.xclient.data.l[1] = token;
+        event.xclient.data.l[2] = static_cast<long>(window);
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+        answered = false;
+        while (!answered && timer.elapsed() < timeoutMs) {
+            while (!answered && XPending(display)) {
+                XEvent reply;
+                XNextEvent(display, &reply);
+                answered = reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                           static_cast<Atom>(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == token;
+            }
+            if (answered) break;
+            // This process goes on serving what it offers, such as a clipboard the program pastes.
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    }
+    XCloseDisplay(display);
+    return answered;
+}
+
+QImage Shown(unsigned long window, const QRect& area) {
+    Idle(window);
+    QImage shown = Grab(window, area);
+    for (int i = 0; i < 20; ++i) {
+        Idle(window);
+        QImage again = Grab(window, area);
+        if (again == shown) break;
+        shown = std::move(again);
+    }
+    return shown;
 }
 
 long Differing(const QImage& shown, const QImage& expected) {

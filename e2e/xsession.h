@@ -87,6 +87,12 @@ QImage Grab(unsigned long window, const QRect& area);
 // Grabs the area until it shows `expected` or the time is up, for pictures a program paints after
 // input; the last grab is returned either way. A slow build (sanitizers) may take seconds.
 QImage GrabWhenShown(unsigned long window, const QRect& area, const QImage& expected, int timeoutMs = 10000);
+// Waits until the program that owns the window has handled all input sent before the call and
+// painted what that changed: it answers the window manager's ping only when its event loop comes
+// to it, after the input and any long handler before it. False when no answer came in time.
+bool Idle(unsigned long window, int timeoutMs = 30000);
+// What the screen shows of the area once the program is idle and its picture has stopped changing.
+QImage Shown(unsigned long window, const QRect& area);
 
 // Pixels of `expected` whose colour the same place of `shown` does not have (alpha ignored).
 long Differing(const QImage& shown, const QImage& expected);
