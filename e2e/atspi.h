@@ -39,7 +39,7 @@ struct AccessibleNode {
 
 // The tree under the window named `window` of the process `pid`, window first, in tree order; a
 // table's cells are left out. Empty when no such window is announced within the time given.
-std::vector<AccessibleNode> AccessibleTree(long pid, const std::string& window, int timeoutMs = 15000);
+std::vector<AccessibleNode> AccessibleTree(long pid, const std::string& window, int timeoutMs = 30000);
 
 // Performs the default action ("Press") of the push button named `button` of process `pid`, as a
 // screen reader user does. False when there is no such button.

@@ -322,11 +322,11 @@ TEST_P(Inkpour, AtScaleTwoPressesThePixelUnderThePointer) {
         return onScreen.topLeft() + QPoint(x * scale + dx, y * scale + dy);
     };
     const QPoint smazat = Middle(layout, "Button1") * scale;
-    // A frame whose width or height in screen pixels is odd cannot be matched in whole surface
-    // pixels: the outer size may miss the stored one by one surface pixel.
+    // A frame whose width or height in screen pixels is odd leaves a client area of half a surface
+    // pixel: the outer size may miss the stored one by one screen pixel, no more.
     const QSize outer = OuterGeometry(window).size(), stored = StoredSize(layout) * scale;
-    EXPECT_LE(std::abs(outer.width() - stored.width()), scale) << outer.width() << " for " << stored.width();
-    EXPECT_LE(std::abs(outer.height() - stored.height()), scale) << outer.height() << " for " << stored.height();
+    EXPECT_LE(std::abs(outer.width() - stored.width()), 1) << outer.width() << " for " << stored.width();
+    EXPECT_LE(std::abs(outer.height() - stored.height()), 1) << outer.height() << " for " << stored.height();
     // At its stored place the doubled window reaches past the screen's foot; only what the screen
     // shows can be read back.
     QProcess::execute("xdotool", {"windowmove", QString::number(window), "0", "0"});

@@ -18,11 +18,15 @@
 
 // On X11 the frame of a reparenting window manager is announced by a property of the window.
 #if __has_include(<xcb/xproto.h>)
+#include <xcb/xcb.h>
 #include <xcb/xproto.h>
 #define SHELL_X11_FRAME_NOTES 1
 #endif
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 namespace shell {
 
@@ -57,6 +61,39 @@ const Row* CaptionBeside(const LayoutTable& layout, const Row& field) {
         if (!best || gap < field.left - (best->left + best->width)) best = &c;
     }
     return best;
+}
+
+// The frame's extents in the screen's own pixels, left + right and top + bottom, where the window
+// system tells them. The toolkit's frame margins are in scaled pixels, each side rounded by
+// itself, so on a scaled screen they can miss the frame by a pixel.
+std::optional<QSize> ScreenFrameExtents([[maybe_unused]] const QWidget* window) {
+#ifdef SHELL_X11_FRAME_NOTES
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return std::nullopt;
+    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (!atom) return std::nullopt;
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    if (name == XCB_NONE) return std::nullopt;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->internalWinId()), name,
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr);
+    if (!reply) return std::nullopt;
+    std::optional<QSize> extents;
+    if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* side = static_cast<const uint32_t*>(xcb_get_property_value(reply));  // left, right, top, bottom
+        extents = QSize(static_cast<int>(side[0] + side[1]), static_cast<int>(side[2] + side[3]));
+    }
+    std::free(reply);
+    return extents;
+#else
+    return std::nullopt;
+#endif
 }
 
 }  // namespace
@@ -362,8 +399,15 @@ void TForm::FitOuterSize() {
     if (frame.isNull()) return;
     framed_ = true;
     if (frameWatch_) QCoreApplication::instance()->removeNativeEventFilter(frameWatch_.get());
-    resize(std::max(1, outerWidth_ - frame.left() - frame.right()),
-           std::max(1, outerHeight_ - frame.top() - frame.bottom()));
+    int width = outerWidth_ - frame.left() - frame.right(), height = outerHeight_ - frame.top() - frame.bottom();
+    // On a scaled screen the client area is worked out in the screen's pixels, where the frame is
+    // exact; only the last step back to scaled pixels rounds.
+    const qreal ratio = handle->devicePixelRatio();
+    if (const std::optional<QSize> extents = ratio != 1.0 ? ScreenFrameExtents(this) : std::nullopt) {
+        width = qRound((outerWidth_ * ratio - extents->width()) / ratio);
+        height = qRound((outerHeight_ * ratio - extents->height()) / ratio);
+    }
+    resize(std::max(1, width), std::max(1, height));
 }
 
 }  // namespace shell
