@@ -64,10 +64,10 @@ public:
         weston_.start("weston",
                       {"--backend=headless-backend.so", "--socket=" + Socket(), "--idle-time=0", "--no-config",
                        "--modules=" WESTON_CLOSE_MODULE, "--log=" + runtime_.filePath("weston.log")});
-        if (!weston_.waitForStarted(10000)) return;
+        if (!weston_.waitForStarted(30000)) return;
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 10000 && !QFile::exists(runtime_.filePath(Socket()))) QThread::msleep(50);
+        while (timer.elapsed() < 30000 && !QFile::exists(runtime_.filePath(Socket()))) QThread::msleep(50);
         running_ = QFile::exists(runtime_.filePath(Socket()));
     }
     ~Weston() {
