@@ -88,10 +88,9 @@ verify-gcdlcm: build
 	cmake --build $(BUILD) --target gcdlcm_verify16
 	./$(BUILD)/gcdlcm/gcdlcm_verify16
 
-# Each window test named *Screenshot* saves what its window shows after its typical action.
+# Each window after its typical action, as the README shows it.
 screenshots: build
-	mkdir -p docs/screenshots
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SCREENSHOT_DIR=$(CURDIR)/docs/screenshots ctest -R Screenshot --output-on-failure
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 ./tests/screenshots $(CURDIR)/docs/screenshots
 
 # Formatting of every source, and clang-tidy over the parts that need no window toolkit.
 lint: build

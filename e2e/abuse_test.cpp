@@ -5,6 +5,7 @@
 #include "e2e/desktop.h"
 #include "e2e/places.h"
 #include "e2e/xsession.h"
+#include "testsupport/surface.h"
 #ifdef APP_BANGCALC
 #include "bangcalc/window.h"
 #endif
@@ -87,7 +88,7 @@ TEST_P(Abuse, RidgelineDrawsAtOnePixelAndAtVeryWideWindows) {
     Resize(window, stored.width(), stored.height());
     Click(window, Middle(layout, "Button1"));
     const QImage shown = Shown(window, Place(layout, "Image1"));
-    EXPECT_GT(Count(shown, qRgb(0, 0, 0)), 300);
+    EXPECT_GT(testsupport::CountColor(shown, vcl::clBlack), 300);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -146,7 +147,7 @@ long DiffersFromABoxSaying(const QImage& shown, const QString& text) {
     expected.show();
     const QImage want = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
     expected.hide();
-    return shown.size() == want.size() ? Differing(shown, want) : -1;
+    return shown.size() == want.size() ? testsupport::Compare(shown, want).count : -1;
 }
 
 }  // namespace

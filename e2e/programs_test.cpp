@@ -6,6 +6,7 @@
 #include "e2e/desktop.h"
 #include "e2e/places.h"
 #include "e2e/xsession.h"
+#include "testsupport/surface.h"
 #include "platform/canvas.h"
 #include "platform/qt_bridge.h"
 #include "platform/rtl.h"
@@ -55,7 +56,7 @@ long ChangedByHome(unsigned long window, const QRect& field) {
     Click(window, field.center());
     Key("Home");
     Key("Tab");
-    return Differing(Shown(window, field), before);
+    return testsupport::Compare(Shown(window, field), before).count;
 }
 
 // Pixels in which the window's icon differs from the one the program is installed with.
@@ -63,7 +64,7 @@ long IconDiffering(unsigned long window, const char* program) {
     const QImage installed = QImage(QString(ICON_DIR "/") + program + ".png").convertToFormat(QImage::Format_RGB32);
     const QImage carried = WindowIcon(window, installed.size());
     if (installed.isNull() || carried.isNull()) return -1;
-    return Differing(carried.convertToFormat(QImage::Format_RGB32), installed);
+    return testsupport::Compare(carried.convertToFormat(QImage::Format_RGB32), installed).count;
 }
 
 }  // namespace
@@ -153,7 +154,7 @@ TEST_P(Gcdlcm, ReportsTextThatIsNoIntegerAndTakesTheKeysAgainAfterwards) {
     expected.hide();
     const QRect g = WindowGeometry(box);
     ASSERT_EQ(g.size(), want.size());
-    EXPECT_EQ(Differing(Shown(box, QRect(QPoint(0, 0), g.size())), want), 0) << "the box shows other text";
+    EXPECT_TRUE(testsupport::SameImage(Shown(box, QRect(QPoint(0, 0), g.size())), want)) << "the box shows other text";
 
     // OK by the keyboard; the window manager hands the activation back to the window (on the bare
     // server the test does), and "Vypocet" has the focus again: keypad Enter reports once more.
@@ -199,14 +200,14 @@ TEST_P(Trigasket, KeypadEnterOnDrawPaintsTheFigureAndExitEnds) {
     EXPECT_EQ(IconDiffering(window, "trigasket"), 0) << "the window carries the program's icon";
     const QRect image = Place(layout, "Image1");
     const QImage before = Shown(window, image);
-    EXPECT_EQ(Count(before, qRgb(240, 240, 240)), long{image.width()} * image.height())
+    EXPECT_EQ(testsupport::CountColor(before, vcl::RGB(240, 240, 240)), long{image.width()} * image.height())
         << "the window's colour shows until the first press";
     ASSERT_NO_FATAL_FAILURE(Activate(window));
     Key("KP_Enter");  // "Draw" has the focus from the start
     const QImage golden =
         QImage(SOURCE_DIR "/trigasket/tests/golden/sierpinski.png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(golden.isNull());
-    EXPECT_EQ(Differing(GrabWhenShown(window, image, golden), golden), 0);
+    EXPECT_TRUE(testsupport::SameImage(GrabWhenShown(window, image, golden), golden));
     Click(window, Middle(layout, "Button2"));  // "Exit"
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -232,8 +233,8 @@ TEST_P(Ridgeline, PaintsTheRunsFirstLineToTheClientWidth) {
     rtl::RandSeed() = 0;
     ridgeline::DrawRidge(expected, client.width());
     const QImage shown = GrabWhenShown(window, image, vcl::CanvasImage(expected));
-    EXPECT_GT(Count(shown, qRgb(0, 0, 0)), 300);
-    EXPECT_EQ(Differing(shown, vcl::CanvasImage(expected)), 0);
+    EXPECT_GT(testsupport::CountColor(shown, vcl::clBlack), 300);
+    EXPECT_TRUE(testsupport::SameImage(shown, vcl::CanvasImage(expected)));
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -264,9 +265,10 @@ TEST_P(Inkpour, FillsADrawnOutlineAndWritesTheGreyCount) {
     const vcl::TSize extent = box.TextExtent(text);
     box.TextOut(150, 100, text);
     const QRect written(150, 100, extent.cx, extent.cy);
-    EXPECT_EQ(Differing(shown.copy(written), vcl::CanvasImage(box).copy(written)), 0)
+    EXPECT_TRUE(testsupport::SameImage(shown.copy(written), vcl::CanvasImage(box).copy(written)))
         << "the written count is " << text;
-    EXPECT_EQ(Count(shown, qRgb(150, 150, 150)), inside - static_cast<long>(extent.cx) * extent.cy);
+    EXPECT_EQ(testsupport::CountColor(shown, vcl::RGB(150, 150, 150)),
+              inside - static_cast<long>(extent.cx) * extent.cy);
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -282,7 +284,7 @@ TEST_P(Inkpour, TakesPressesFromOutsideOnlyWhileTheLeftButtonIsHeld) {
     auto at = [&](int x, int y) { return image.topLeft() + QPoint(x, y); };
     const QPoint outside(40, 300);  // left of the image, below "Smazat"
     auto black = [&](const QRect& area) {
-        return Count(Shown(window, area.translated(image.topLeft())), qRgb(0, 0, 0));
+        return testsupport::CountColor(Shown(window, area.translated(image.topLeft())), vcl::clBlack);
     };
     const QRect whole(0, 0, image.width(), image.height());
 
@@ -415,7 +417,7 @@ TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
     Key("Home");
     EXPECT_EQ(copyCell(), "12824");
     Key("Next");
-    EXPECT_GT(Differing(Shown(window, grid), top), 0) << "Page Down scrolls";
+    EXPECT_GT(testsupport::Compare(Shown(window, grid), top).count, 0) << "Page Down scrolls";
     Key("ctrl+End");
     EXPECT_EQ(copyCell(), "99995");
     CloseWindow(window);

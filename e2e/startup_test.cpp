@@ -2,6 +2,7 @@
 // so in one line and ends with exit code 1 instead of aborting.
 
 #include "e2e/xsession.h"
+#include "testsupport/surface.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,11 +128,11 @@ TEST(Startup, TheCommandLineIsNotRead) {
     ASSERT_NE(window, 0u) << "the window keeps its caption and appears on the X display";
     EXPECT_EQ(WindowGeometry(window), QRect(200, 117, 210, 153)) << "the stored position and size";
     const QImage fieldA = Grab(window, QRect(54 + 2, 13 + 2, 59 - 4, 21 - 4));
-    EXPECT_EQ(Count(fieldA, qRgb(255, 0, 0)), 0) << "no style sheet was read";
-    EXPECT_GT(Count(fieldA, qRgb(255, 255, 255)), 59 * 21 / 2) << "a white field";
+    EXPECT_EQ(testsupport::CountColor(fieldA, vcl::RGB(255, 0, 0)), 0) << "no style sheet was read";
+    EXPECT_GT(testsupport::CountColor(fieldA, vcl::RGB(255, 255, 255)), 59 * 21 / 2) << "a white field";
     // The text stands at the field's left, as in a left-to-right window.
     const QImage left = Grab(window, QRect(54 + 2, 13 + 2, 20, 21 - 4));
-    EXPECT_GT(Count(left, qRgb(0, 0, 0)), 0) << "\"18\" stands at the field's left";
+    EXPECT_GT(testsupport::CountColor(left, vcl::clBlack), 0) << "\"18\" stands at the field's left";
     CloseWindow(window);
     EXPECT_EQ(program.WaitForExit(), 0);
 }

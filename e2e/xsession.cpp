@@ -1,4 +1,5 @@
 #include "e2e/xsession.h"
+#include "testsupport/surface.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -371,7 +372,7 @@ QImage GrabWhenShown(unsigned long window, const QRect& area, const QImage& expe
     timer.start();
     for (;;) {
         QImage shown = Grab(window, area);
-        if (Differing(shown, expected) == 0 || timer.elapsed() >= timeoutMs) return shown;
+        if (testsupport::Compare(shown, expected).count == 0 || timer.elapsed() >= timeoutMs) return shown;
         Settle(50);
     }
 }
@@ -431,21 +432,6 @@ QImage Shown(unsigned long window, const QRect& area) {
         shown = std::move(again);
     }
     return shown;
-}
-
-long Differing(const QImage& shown, const QImage& expected) {
-    long differing = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            differing += (shown.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu);
-    return differing;
-}
-
-long Count(const QImage& image, QRgb colour) {
-    long n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
-    return n;
 }
 
 void Click(unsigned long window, int x, int y, int button) {

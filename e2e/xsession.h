@@ -94,11 +94,6 @@ bool Idle(unsigned long window, int timeoutMs = 30000);
 // What the screen shows of the area once the program is idle and its picture has stopped changing.
 QImage Shown(unsigned long window, const QRect& area);
 
-// Pixels of `expected` whose colour the same place of `shown` does not have (alpha ignored).
-long Differing(const QImage& shown, const QImage& expected);
-// Pixels of the colour given (alpha ignored).
-long Count(const QImage& image, QRgb colour);
-
 // Real input through the XTEST extension, by xdotool. Coordinates are client coordinates.
 void Click(unsigned long window, int x, int y, int button = 1);
 inline void Click(unsigned long window, QPoint at, int button = 1) { Click(window, at.x(), at.y(), button); }

@@ -25,10 +25,11 @@ namespace {
 
 void Pair(benchmark::State& state, int32_t a, int32_t b) {
     for (auto _ : state) {
-        const gcdlcm::Subtraction s = gcdlcm::Subtract(static_cast<uint32_t>(a), static_cast<uint32_t>(b), 32);
+        const gcdlcm::SubtractionWalk s =
+            gcdlcm::WalkSubtractions(static_cast<uint32_t>(a), static_cast<uint32_t>(b), 32);
         benchmark::DoNotOptimize(s);
     }
-    const gcdlcm::Subtraction s = gcdlcm::Subtract(static_cast<uint32_t>(a), static_cast<uint32_t>(b), 32);
+    const gcdlcm::SubtractionWalk s = gcdlcm::WalkSubtractions(static_cast<uint32_t>(a), static_cast<uint32_t>(b), 32);
     state.counters["steps"] = static_cast<double>(s.steps);
     state.counters["stretches"] = s.runs;
     state.counters["ends"] = s.outcome == gcdlcm::Outcome::Met;
@@ -53,7 +54,7 @@ void RandomPairs(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         const auto& p = pairs[i++ % pairs.size()];
-        benchmark::DoNotOptimize(gcdlcm::Subtract(p.first, p.second, 32));
+        benchmark::DoNotOptimize(gcdlcm::WalkSubtractions(p.first, p.second, 32));
     }
 }
 BENCHMARK(RandomPairs);
@@ -68,7 +69,7 @@ void SlowestOfRandomSample(benchmark::State& state) {
         uint32_t most = 0;
         for (int i = 0; i < 1000000; ++i) {
             const uint32_t a = any(gen), b = any(gen);
-            const uint32_t runs = gcdlcm::Subtract(a, b, 32).runs;
+            const uint32_t runs = gcdlcm::WalkSubtractions(a, b, 32).runs;
             if (runs > most) {
                 most = runs;
                 best = {a, b};

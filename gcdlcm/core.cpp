@@ -27,7 +27,16 @@ std::optional<uint64_t> FirstMultipleIn(uint64_t c, uint64_t m, uint64_t L, uint
 
 }  // namespace
 
-Subtraction Subtract(uint32_t a, uint32_t b, unsigned width) {
+// Why every sequence either meets or has a stretch that never ends, and never comes back to the
+// pair it started a stretch from: a stretch moves the larger value and subtracts the smaller s.
+// With s > 0 the larger value falls by s without wrapping and stops in (0, s], so both values are
+// positive from then on and the plain subtraction on positive values meets. With s = 0 the larger
+// value stands still: the stretch never ends. With s < 0 the moving value rises, wraps, and the
+// stretch stops at a value <= s, so both values are negative; from then on every stretch subtracts
+// a negative smaller value, and the smaller value of the pair falls strictly with each stretch
+// (the moved value ends below the old smaller one, or they meet). A falling value cannot come back,
+// so the stretches end after at most 2^width of them.
+SubtractionWalk WalkSubtractions(uint32_t a, uint32_t b, unsigned width) {
     const uint64_t m = uint64_t{1} << width;
     const uint64_t half = m / 2;
     // Shifted by half, the signed order of the values becomes the unsigned order of x and y.
@@ -37,11 +46,7 @@ Subtraction Subtract(uint32_t a, uint32_t b, unsigned width) {
     uint64_t x = (a + half) % m;
     uint64_t y = (b + half) % m;
 
-    Subtraction result;
-    // Brent's cycle detection over the pairs at which the stretches begin: a pair seen again
-    // means the sequence repeats for ever.
-    uint64_t savedX = x, savedY = y;
-    uint64_t power = 1, sinceSaved = 0;
+    SubtractionWalk result;
     while (x != y) {
         uint64_t& moving = x > y ? x : y;
         const uint64_t other = x > y ? y : x;
@@ -57,23 +62,13 @@ Subtraction Subtract(uint32_t a, uint32_t b, unsigned width) {
         // k <= 2^32 and c < 2^32, so k*c + moving stays within 64 bits.
         moving = (moving + *k * c) % m;
         ++result.runs;
-        if (x == savedX && y == savedY) {
-            result.outcome = Outcome::CycleOfRuns;
-            return result;
-        }
-        if (++sinceSaved == power) {
-            savedX = x;
-            savedY = y;
-            power *= 2;
-            sinceSaved = 0;
-        }
     }
     result.value = static_cast<uint32_t>((x + m - half) % m);
     return result;
 }
 
 int32_t CommonDivisor(int32_t a, int32_t b) {
-    const Subtraction s = Subtract(static_cast<uint32_t>(a), static_cast<uint32_t>(b), 32);
+    const SubtractionWalk s = WalkSubtractions(static_cast<uint32_t>(a), static_cast<uint32_t>(b), 32);
     if (s.outcome != Outcome::Met) throw ENeverEnds();
     return static_cast<int32_t>(s.value);
 }

@@ -18,10 +18,9 @@ public:
 enum class Outcome {
     Met,            // the two values became equal
     RunNeverExits,  // one value keeps changing and never again drops to or below the other
-    CycleOfRuns,    // the sequence came back to a pair it had already passed through
 };
 
-struct Subtraction {
+struct SubtractionWalk {
     Outcome outcome = Outcome::Met;
     uint32_t value = 0;  // where they met: a width-bit two's-complement pattern
     uint64_t steps = 0;  // single subtractions up to the meeting (or up to the point of refusal)
@@ -31,7 +30,7 @@ struct Subtraction {
 // Follows "if a = b stop; if b < a then a := a - b else b := b - a" on width-bit two's-complement
 // values (1 <= width <= 32, a and b given as their width-bit patterns), in O(log 2^width) per
 // stretch of steps that changes the same value, however many steps the stretch holds.
-Subtraction Subtract(uint32_t a, uint32_t b, unsigned width);
+SubtractionWalk WalkSubtractions(uint32_t a, uint32_t b, unsigned width);
 
 // The value the signed 32-bit subtraction sequence of a and b ends with; raises ENeverEnds for a
 // pair whose sequence never ends.

@@ -52,7 +52,6 @@ using enum TFillStyle;
 
 struct TPen {
     TColor Color = clBlack;
-    int Width = 1;
 };
 
 struct TBrush {
@@ -69,7 +68,7 @@ struct TFont {
 
 class TCanvas {
 public:
-    // A new surface: white, a black pen one pixel wide, a white brush, the 8-point font.
+    // A new surface: white, a black pen, a white brush, the 8-point font. Lines are one pixel wide.
     TCanvas(int width, int height);
 
     int Width() const { return width_; }

@@ -1,6 +1,6 @@
 #pragma once
-// The controls of the windows, each a Qt widget with the small VCL-like face the handlers use:
-// captions and texts as UTF-8 strings, and events as plain function objects. The window that
+// The controls of the windows, each a Qt widget with the small face the handlers use: captions
+// and texts as UTF-8 strings, and events as plain function objects. The window that
 // owns them (shell/form.h) places them and binds their events.
 
 #include "platform/canvas.h"

@@ -5,7 +5,8 @@
 namespace vcl {
 
 QFont PlatformFont(const std::string& name, int height, int screenPpi) {
-    // DejaVu Sans at 11 pixels measures 13 pixels of text height, as the original does at 8 points.
+    // DejaVu Sans at 11 pixels measures 13 pixels of text height: the text height the layout
+    // tables are measured in for the 8-point size.
     int pixels = std::abs(height);
     if (name == "MS Sans Serif" && pixels < 11) pixels = 11;
     if (pixels == 0) pixels = 11;

@@ -16,13 +16,13 @@ using TDepth = uint8_t;
 
 constexpr TDepth kTopDepth = 10;
 
-// One displaced midpoint, as it was computed.
+// One displaced midpoint, as it was computed from the stretch's ends P and Q.
 struct Midpoint {
-    TPoint P;
-    TPoint Q;
-    double r;      // the draw of Random for this midpoint
+    TPoint left;   // P
+    TPoint right;  // Q
+    double draw;   // r, the draw of Random for this midpoint
     double exact;  // the height before rounding
-    TPoint M;
+    TPoint point;  // M, the displaced midpoint
 };
 
 // What a test or tool may watch while a line is drawn. Both are optional.

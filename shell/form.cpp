@@ -156,7 +156,7 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
     if (const QIcon icon(ProgramIconPath); !icon.isNull()) setWindowIcon(icon);
 
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ToQColor(window.other.color));
+    palette.setColor(QPalette::Window, ToQColor(window.properties.color));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -168,8 +168,8 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
         if (metrics.pixelsPerInch <= 0) metrics.pixelsPerInch = 96;
     }
     pixelsPerInch_ = metrics.pixelsPerInch;
-    const QFont font = PlatformFont(std::string(window.other.fontName), window.other.fontHeight,
-                                    metrics.pixelsPerInch * 96 / window.other.pixelsPerInch);
+    const QFont font = PlatformFont(std::string(window.properties.fontName), window.properties.fontHeight,
+                                    metrics.pixelsPerInch * 96 / window.properties.pixelsPerInch);
     setFont(font);
     const int measured = metrics.textHeight > 0 ? metrics.textHeight : QFontMetrics(font).height();
 
@@ -178,7 +178,8 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
     for (size_t i = 1; i < layout.size(); ++i) {
         const Row& row = layout[i];
         TControl* control = CreateControl(row, font);
-        const Bounds b = ScaleBounds({row.left, row.top, row.width, row.height}, measured, window.other.textHeight);
+        const Bounds b =
+            ScaleBounds({row.left, row.top, row.width, row.height}, measured, window.properties.textHeight);
         control->SetBounds(b.left, b.top, b.width, b.height);
         if (row.kind == Kind::TStaticText || row.kind == Kind::TLabel) {
             // Captions size themselves to their text, keeping their top-left corner.
@@ -226,7 +227,7 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
         const TNotifyEvent handler = *notify;
         Application.Guard([&] { handler(this); });
     }
-    if (window.other.visible) show();
+    if (window.properties.visible) show();
 }
 
 TControl* TForm::CreateControl(const Row& row, const QFont& font) {
@@ -260,18 +261,7 @@ TControl* TForm::CreateControl(const Row& row, const QFont& font) {
     }
     case Kind::TStringGrid: {
         auto* g = new TStringGrid(content_);
-        if (row.other.grid) {
-            const GridSettings& s = *row.other.grid;
-            g->Configure({.colCount = s.colCount,
-                          .rowCount = s.rowCount,
-                          .fixedCols = 1,
-                          .fixedRows = s.fixedRows,
-                          .defaultColWidth = s.defaultColWidth,
-                          .defaultRowHeight = s.defaultRowHeight,
-                          .verticalScrollBar = true,
-                          .horizontalScrollBar = !s.verticalScrollBarOnly,
-                          .columnNames = {s.columnNames.begin(), s.columnNames.end()}});
-        }
+        if (row.properties.grid) g->Configure(*row.properties.grid);
         control = g;
         break;
     }
@@ -280,7 +270,7 @@ TControl* TForm::CreateControl(const Row& row, const QFont& font) {
     }
     if (FindControl(row.control)) throw LayoutError("layout table: two controls named " + Quoted(row.control));
     control->Name = std::string(row.control);
-    control->TabOrder = row.other.tabOrder;
+    control->TabOrder = row.properties.tabOrder;
     QWidget* w = control->Widget();
     w->setObjectName(ToQString(row.control));
     w->setFont(font);
@@ -294,8 +284,8 @@ void TForm::NameControls(const LayoutTable& layout) {
     for (size_t i = 1; i < layout.size(); ++i) {
         const Row& row = layout[i];
         QWidget* w = FindControl(row.control)->Widget();
-        if (!row.other.name.empty()) {
-            w->setAccessibleName(ToQString(row.other.name));
+        if (!row.properties.name.empty()) {
+            w->setAccessibleName(ToQString(row.properties.name));
             continue;
         }
         if (row.kind != Kind::TEdit) continue;

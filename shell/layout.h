@@ -1,8 +1,9 @@
 #pragma once
 // A window given as data: one row for the window, then one row per control in the order the
-// window creates them, with the columns of the window's design table.
+// window creates them.
 
 #include "platform/canvas.h"
+#include "platform/controls.h"
 
 #include <optional>
 #include <string_view>
@@ -17,19 +18,9 @@ struct Binding {
     std::string_view handler;  // the name of a method the window class publishes
 };
 
-struct GridSettings {
-    int colCount = 5;
-    int rowCount = 5;
-    int fixedRows = 1;
-    int defaultColWidth = 64;
-    int defaultRowHeight = 24;
-    bool verticalScrollBarOnly = false;
-    // What each column holds, for a screen reader; the grid shows no header.
-    std::vector<std::string_view> columnNames;
-};
-
-// The "Other" column: what a row sets beyond the defaults.
-struct Other {
+// What a row sets beyond its position, size and text; every member has the value a row that
+// names nothing gets.
+struct Properties {
     int tabOrder = -1;
     vcl::TColor color = vcl::clBtnFace;
     bool visible = false;
@@ -38,7 +29,8 @@ struct Other {
     std::string_view fontName = "MS Sans Serif";
     int pixelsPerInch = 96;
     int textHeight = 13;
-    std::optional<GridSettings> grid;
+    // A grid's shape; a grid whose row sets none keeps the grid's own defaults.
+    std::optional<vcl::TStringGrid::Settings> grid;
     // The name a screen reader gives the control where no caption stands beside it. An edit field
     // without one is named by the static text or label just to its left on the same line.
     std::string_view name;
@@ -52,7 +44,7 @@ struct Row {
     int width;
     int height;
     std::string_view text;  // "" where the control shows no text
-    Other other;
+    Properties properties;
     std::vector<Binding> events;
 };
 

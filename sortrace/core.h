@@ -54,8 +54,8 @@ public:
     // Where set, every SortRange call appends its bounds and depth (1 for the outermost call), so
     // the way quicksort splits its ranges can be seen.
     struct RangeCall {
-        int32_t L;
-        int32_t R;
+        int32_t left;   // L
+        int32_t right;  // R
         int32_t depth;
         bool operator==(const RangeCall&) const = default;
     };

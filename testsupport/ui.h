@@ -1,8 +1,10 @@
 #pragma once
-// Helpers for driving real windows in tests: clicks, message boxes, what the screen shows.
+// Helpers for driving real windows in tests: the window fixture, clicks, message boxes, what the
+// screen shows, and the check of a window against its layout table.
 
+#include "platform/controls.h"
 #include "shell/application.h"
-#include "platform/canvas.h"
+#include "shell/layout.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -38,14 +42,17 @@ std::optional<MessageBoxSeen> CatchMessageBox(const std::function<void()>& actio
 
 // Builds a program's window as its main routine does, at the layout's own 96 pixels per inch and
 // text height 13 unless told otherwise, shows it and makes it the active window. The caller owns
-// the window; window is set as soon as it exists.
+// the window; window is set as soon as it exists. visibleWhenBuilt, where given, tells whether the
+// window showed itself while it was built, before anyone called show().
 template <class F>
-std::unique_ptr<F> OpenWindow(F*& window, shell::ScreenMetrics metrics = {96, 13}) {
+std::unique_ptr<F> OpenWindow(F*& window, shell::ScreenMetrics metrics = {96, 13}, bool* visibleWhenBuilt = nullptr) {
     shell::Application.Reset();
     shell::Application.CreateForm(window, metrics);
     std::unique_ptr<F> owner(window);
+    if (visibleWhenBuilt) *visibleWhenBuilt = window->isVisible();
     window->show();
     QApplication::setActiveWindow(window);
+    (void)QTest::qWaitForWindowExposed(window);
     (void)QTest::qWaitForWindowActive(window);
     return owner;
 }
@@ -61,12 +68,44 @@ Announced Announce(QWidget* widget);
 // The names a screen reader gives the columns of a table (a grid), left to right.
 std::vector<std::string> ColumnNames(QWidget* table);
 
+// A test that owns one window of class F, opened by OpenWindow before each test (Open again for
+// other screen metrics). Application is reset before and after.
+template <class F>
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { Open(); }
+    void TearDown() override {
+        window.reset();
+        form = nullptr;
+        shell::Application.Reset();
+    }
+
+    void Open(shell::ScreenMetrics metrics = {96, 13}) {
+        window.reset();
+        window = OpenWindow(form, metrics, &visibleWhenBuilt);
+        ASSERT_TRUE(form->isActiveWindow());
+    }
+
+    F* form = nullptr;
+    std::unique_ptr<F> window;
+    bool visibleWhenBuilt = false;
+};
+
 // Left click in the middle of a widget, as the user does it.
 void Click(QWidget* widget);
 
 // What the widget shows on screen, rendered as the window system would draw it.
 QImage Shown(QWidget* widget);
-// One pixel of what the widget shows, as a colour with red in the low byte.
-vcl::TColor ShownPixel(const QImage& shown, int x, int y);
+
+// Whether the image control shows exactly its surface.
+::testing::AssertionResult ShowsItsSurface(vcl::TImage* image);
+
+// Whether the window holds what its table says, built at the table's own screen: the caption,
+// the outer size, one control per row and no other, each of the row's kind at the row's
+// position and size (captions size themselves: only their corner), with the row's text, tab
+// order and the names a screen reader is given (a control's, a grid's columns), and Tab visiting
+// the tab stops in tab order.
+// The window must be the active one: the tab chain is walked with real Tab presses.
+::testing::AssertionResult BuiltAsTableSays(shell::TForm& form, const shell::LayoutTable& layout);
 
 }  // namespace testsupport

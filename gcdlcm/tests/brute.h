@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace gcdlcm::testing {
+namespace gcdlcm::reference {
 
 struct Width {
     unsigned bits;
@@ -107,4 +107,4 @@ inline Bounded BoundedBrute(uint32_t a, uint32_t b, unsigned bits, uint64_t maxS
     return {Bounded::Met, a, steps};
 }
 
-}  // namespace gcdlcm::testing
+}  // namespace gcdlcm::reference

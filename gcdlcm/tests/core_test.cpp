@@ -9,9 +9,9 @@
 #include <random>
 
 using namespace gcdlcm;
-using gcdlcm::testing::Bounded;
-using gcdlcm::testing::BoundedBrute;
-using gcdlcm::testing::MemoBrute;
+using gcdlcm::reference::Bounded;
+using gcdlcm::reference::BoundedBrute;
+using gcdlcm::reference::MemoBrute;
 
 namespace {
 
@@ -24,7 +24,7 @@ void CompareEveryPair(unsigned bits) {
     for (uint32_t a = 0; a < n; ++a) {
         for (uint32_t b = 0; b < n; ++b) {
             const auto expected = brute.Answer(a, b);
-            const Subtraction got = Subtract(a, b, bits);
+            const SubtractionWalk got = WalkSubtractions(a, b, bits);
             const bool same =
                 expected ? got.outcome == Outcome::Met && got.value == expected->first && got.steps == expected->second
                          : got.outcome != Outcome::Met;
@@ -74,7 +74,7 @@ TEST(CommonDivisor, KnownPairs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a << ", " << c.b);
         EXPECT_EQ(CommonDivisor(c.a, c.b), c.d);
-        const Subtraction s = Subtract(static_cast<uint32_t>(c.a), static_cast<uint32_t>(c.b), 32);
+        const SubtractionWalk s = WalkSubtractions(static_cast<uint32_t>(c.a), static_cast<uint32_t>(c.b), 32);
         EXPECT_EQ(s.steps, c.steps);
     }
 }
@@ -105,7 +105,7 @@ namespace {
 // it reached must be the fast answer of the start, `bound` steps nearer its end.
 enum class Seen { Met, Cycle, Beyond };
 Seen CheckAgainstWalk(uint32_t a, uint32_t b, uint64_t bound) {
-    const Subtraction fast = Subtract(a, b, 32);
+    const SubtractionWalk fast = WalkSubtractions(a, b, 32);
     const Bounded walk = BoundedBrute(a, b, 32, bound);
     SCOPED_TRACE(::testing::Message() << static_cast<int32_t>(a) << ", " << static_cast<int32_t>(b));
     switch (walk.outcome) {
@@ -121,9 +121,9 @@ Seen CheckAgainstWalk(uint32_t a, uint32_t b, uint64_t bound) {
         break;
     }
     uint32_t ra = a, rb = b;
-    const gcdlcm::testing::Width w{32};
+    const gcdlcm::reference::Width w{32};
     for (uint64_t i = 0; i < bound; ++i) w.Step(ra, rb);
-    const Subtraction rest = Subtract(ra, rb, 32);
+    const SubtractionWalk rest = WalkSubtractions(ra, rb, 32);
     EXPECT_EQ(rest.outcome == Outcome::Met, fast.outcome == Outcome::Met);
     if (fast.outcome == Outcome::Met) {
         EXPECT_EQ(rest.value, fast.value);

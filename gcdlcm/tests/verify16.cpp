@@ -32,7 +32,7 @@ struct Answer {
 };
 
 Answer Fast(uint32_t a, uint32_t b) {
-    const Subtraction s = Subtract(a, b, kBits);
+    const SubtractionWalk s = WalkSubtractions(a, b, kBits);
     return {s.outcome == Outcome::Met, s.value, s.steps};
 }
 
@@ -41,10 +41,10 @@ Answer Fast(uint32_t a, uint32_t b) {
 int main(int argc, char** argv) {
     // Another width can be named for a quick trial of the check itself.
     if (argc > 1) kBits = static_cast<unsigned>(std::atoi(argv[1]));
-    const gcdlcm::testing::Width w{kBits};
+    const gcdlcm::reference::Width w{kBits};
     Bits checked, onPath;
     std::vector<uint64_t> path;
-    uint64_t pairs = 0, mismatches = 0, never = 0, neverByRun = 0, neverByCycle = 0;
+    uint64_t pairs = 0, mismatches = 0, never = 0, neverByRun = 0;
     uint64_t maxSteps = 0;
     uint32_t maxRuns = 0;
     const uint32_t n = uint32_t{1} << kBits;
@@ -81,14 +81,13 @@ int main(int argc, char** argv) {
             for (auto it = path.rbegin(); it != path.rend(); ++it) {
                 ++steps;
                 const uint32_t pa = static_cast<uint32_t>(*it >> kBits), pb = static_cast<uint32_t>(*it & (n - 1));
-                const Subtraction got = Subtract(pa, pb, kBits);
+                const SubtractionWalk got = WalkSubtractions(pa, pb, kBits);
                 ++pairs;
                 const bool same = end.ends ? got.outcome == Outcome::Met && got.value == end.value && got.steps == steps
                                            : got.outcome != Outcome::Met;
                 if (!end.ends) {
                     ++never;
                     neverByRun += got.outcome == Outcome::RunNeverExits;
-                    neverByCycle += got.outcome == Outcome::CycleOfRuns;
                 } else if (got.steps > maxSteps) {
                     maxSteps = got.steps;
                 }
@@ -108,8 +107,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%u-bit pairs checked: %llu, mismatches: %llu\n", kBits, (unsigned long long)pairs,
                 (unsigned long long)mismatches);
-    std::printf("never-ending: %llu (a stretch that never exits: %llu, a cycle of stretches: %llu)\n",
-                (unsigned long long)never, (unsigned long long)neverByRun, (unsigned long long)neverByCycle);
+    std::printf("never-ending: %llu (each by a stretch that never exits: %llu)\n", (unsigned long long)never,
+                (unsigned long long)neverByRun);
     std::printf("most steps of an ending pair: %llu; most stretches: %u\n", (unsigned long long)maxSteps, maxRuns);
-    return mismatches == 0 && pairs == (uint64_t{1} << (2 * kBits)) ? 0 : 1;
+    return mismatches == 0 && never == neverByRun && pairs == (uint64_t{1} << (2 * kBits)) ? 0 : 1;
 }

@@ -19,58 +19,24 @@
 using namespace gcdlcm;
 using shell::Application;
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
-struct Gcdlcm : ::testing::Test {
-    void SetUp() override {
-        window = testsupport::OpenWindow(Form1);
-        ASSERT_TRUE(Form1->isActiveWindow());
-    }
-    void TearDown() override {
-        window.reset();
-        Form1 = nullptr;
-        Application.Reset();
-    }
+struct Gcdlcm : testsupport::WindowTest<TForm1> {
     // Presses "Vypocet" with the mouse; returns the text of the error box it raised, if any.
     std::optional<std::string> Press() {
-        const auto box = testsupport::CatchMessageBox([] { testsupport::Click(Form1->Button1); });
+        const auto box = testsupport::CatchMessageBox([this] { testsupport::Click(form->Button1); });
         if (!box) return std::nullopt;
         EXPECT_EQ(box->title, Application.Title());
         EXPECT_TRUE(box->errorIcon);
         EXPECT_EQ(box->buttons, 1);
         return box->text;
     }
-    std::unique_ptr<TForm1> window;
 };
 
 }  // namespace
 
-TEST_F(Gcdlcm, StartsWithItsStoredTextsAndComputesNothing) {
-    EXPECT_EQ(Form1->Caption(), "Form1");
-    EXPECT_EQ(Form1->EditA->Text(), "18");
-    EXPECT_EQ(Form1->EditB->Text(), "24");
-    EXPECT_EQ(Form1->EditD->Text(), "???");
-    EXPECT_EQ(Form1->EditN->Text(), "???");
-    EXPECT_EQ(Form1->Button1->Caption(), "Vypocet");
-    EXPECT_EQ(Form1->Button2->Caption(), "Konec");
-    EXPECT_EQ(Form1->StaticText1->Caption(), "a=");
-    EXPECT_EQ(Form1->StaticText2->Caption(), "b=");
-    EXPECT_EQ(Form1->StaticText3->Caption(), "D(a,b)=");
-    EXPECT_EQ(Form1->StaticText4->Caption(), "n(a,b)=");
-    EXPECT_EQ(Form1->EditN->Left(), 54);
-    EXPECT_EQ(Form1->EditN->Top(), 91);
-    EXPECT_EQ(Form1->Button2->Left(), 133);
-    EXPECT_EQ(Form1->Button2->Top(), 39);
-    // Tab visits the fields and buttons in tab order and passes over the captions.
-    std::vector<vcl::TControl*> expected{Form1->EditA,   Form1->EditB,   Form1->EditD,
-                                         Form1->Button1, Form1->Button2, Form1->EditN};
-    EXPECT_EQ(Form1->TabStops(), expected);
-}
-
 TEST_F(Gcdlcm, AScreenReaderHearsEachFieldByTheCaptionBesideIt) {
-    const testsupport::Announced window = testsupport::Announce(Form1);
+    const testsupport::Announced window = testsupport::Announce(form);
     EXPECT_EQ(window.role, QAccessible::Window);
     EXPECT_EQ(window.name, "Form1");
     const struct {
@@ -79,12 +45,12 @@ TEST_F(Gcdlcm, AScreenReaderHearsEachFieldByTheCaptionBesideIt) {
         std::string name;
         std::string labelledBy;
     } heard[] = {
-        {Form1->EditA, QAccessible::EditableText, "a=", "a="},
-        {Form1->EditB, QAccessible::EditableText, "b=", "b="},
-        {Form1->EditD, QAccessible::EditableText, "D(a,b)=", "D(a,b)="},
-        {Form1->EditN, QAccessible::EditableText, "n(a,b)=", "n(a,b)="},
-        {Form1->Button1, QAccessible::Button, "Vypocet", ""},
-        {Form1->Button2, QAccessible::Button, "Konec", ""},
+        {form->EditA, QAccessible::EditableText, "a=", "a="},
+        {form->EditB, QAccessible::EditableText, "b=", "b="},
+        {form->EditD, QAccessible::EditableText, "D(a,b)=", "D(a,b)="},
+        {form->EditN, QAccessible::EditableText, "n(a,b)=", "n(a,b)="},
+        {form->Button1, QAccessible::Button, "Vypocet", ""},
+        {form->Button2, QAccessible::Button, "Konec", ""},
     };
     for (const auto& h : heard) {
         const testsupport::Announced a = testsupport::Announce(h.control);
@@ -118,41 +84,41 @@ TEST_F(Gcdlcm, ShowsDivisorAndMultiple) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.a << "\" \"" << c.b << '"');
-        Form1->EditA->SetText(c.a);
-        Form1->EditB->SetText(c.b);
+        form->EditA->SetText(c.a);
+        form->EditB->SetText(c.b);
         EXPECT_EQ(Press(), std::nullopt);
-        EXPECT_EQ(Form1->EditD->Text(), c.d);
-        EXPECT_EQ(Form1->EditN->Text(), c.n);
+        EXPECT_EQ(form->EditD->Text(), c.d);
+        EXPECT_EQ(form->EditN->Text(), c.n);
     }
 }
 
 TEST_F(Gcdlcm, TypedInputIsReadAsTypedAndKeypadEnterComputes) {
     // As a user does from the start: type over a, Tab to b and type over it, Tab past D to
     // "Vypocet" and press the keypad's Enter.
-    ASSERT_EQ(QApplication::focusWidget(), Form1->EditA);
+    ASSERT_EQ(QApplication::focusWidget(), form->EditA);
     QTest::keyClicks(QApplication::focusWidget(), "1");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), "$3E8");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), Form1->Button1);
+    ASSERT_EQ(QApplication::focusWidget(), form->Button1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(Form1->EditA->Text(), "1");
-    EXPECT_EQ(Form1->EditB->Text(), "$3E8");
-    EXPECT_EQ(Form1->EditD->Text(), "1");
-    EXPECT_EQ(Form1->EditN->Text(), "1000");
+    EXPECT_EQ(form->EditA->Text(), "1");
+    EXPECT_EQ(form->EditB->Text(), "$3E8");
+    EXPECT_EQ(form->EditD->Text(), "1");
+    EXPECT_EQ(form->EditN->Text(), "1000");
 }
 
 TEST_F(Gcdlcm, ALongResultIsShownFromItsSign) {
-    Form1->EditA->SetText("$80000000");
-    Form1->EditB->SetText("0");
+    form->EditA->SetText("$80000000");
+    form->EditB->SetText("0");
     EXPECT_EQ(Press(), std::nullopt);
-    ASSERT_EQ(Form1->EditD->Text(), "-2147483648");
-    ASSERT_GT(Form1->EditD->fontMetrics().horizontalAdvance(Form1->EditD->text()), Form1->EditD->width() - 8)
+    ASSERT_EQ(form->EditD->Text(), "-2147483648");
+    ASSERT_GT(form->EditD->fontMetrics().horizontalAdvance(form->EditD->text()), form->EditD->width() - 8)
         << "D is wider than its field";
-    const QImage written = testsupport::Shown(Form1->EditD);
-    QTest::keyClick(Form1->EditD, Qt::Key_Home);
-    EXPECT_EQ(testsupport::Shown(Form1->EditD), written);
+    const QImage written = testsupport::Shown(form->EditD);
+    QTest::keyClick(form->EditD, Qt::Key_Home);
+    EXPECT_EQ(testsupport::Shown(form->EditD), written);
 }
 
 // A refused input, or a pair whose subtraction never ends, leaves both results as they were.
@@ -174,30 +140,30 @@ TEST_F(Gcdlcm, RefusalsLeaveTheResults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.a << "\" \"" << c.b << '"');
-        Form1->EditD->SetText("earlier D");
-        Form1->EditN->SetText("earlier n");
-        Form1->EditA->SetText(c.a);
-        Form1->EditB->SetText(c.b);
+        form->EditD->SetText("earlier D");
+        form->EditN->SetText("earlier n");
+        form->EditA->SetText(c.a);
+        form->EditB->SetText(c.b);
         EXPECT_EQ(Press(), c.message);
-        EXPECT_EQ(Form1->EditA->Text(), c.a);
-        EXPECT_EQ(Form1->EditB->Text(), c.b);
-        EXPECT_EQ(Form1->EditD->Text(), "earlier D");
-        EXPECT_EQ(Form1->EditN->Text(), "earlier n");
+        EXPECT_EQ(form->EditA->Text(), c.a);
+        EXPECT_EQ(form->EditB->Text(), c.b);
+        EXPECT_EQ(form->EditD->Text(), "earlier D");
+        EXPECT_EQ(form->EditN->Text(), "earlier n");
     }
 }
 
 TEST_F(Gcdlcm, ZeroAndZeroShowsDivisorThenReportsTheDivision) {
-    Form1->EditA->SetText("0");
-    Form1->EditB->SetText("0");
+    form->EditA->SetText("0");
+    form->EditB->SetText("0");
     EXPECT_EQ(Press(), "Invalid floating point operation.");
-    EXPECT_EQ(Form1->EditD->Text(), "0");
-    EXPECT_EQ(Form1->EditN->Text(), "???");
+    EXPECT_EQ(form->EditD->Text(), "0");
+    EXPECT_EQ(form->EditN->Text(), "???");
     // The window works on after the report.
-    Form1->EditB->SetText("4");
-    Form1->EditA->SetText("6");
+    form->EditB->SetText("4");
+    form->EditA->SetText("6");
     EXPECT_EQ(Press(), std::nullopt);
-    EXPECT_EQ(Form1->EditD->Text(), "2");
-    EXPECT_EQ(Form1->EditN->Text(), "12");
+    EXPECT_EQ(form->EditD->Text(), "2");
+    EXPECT_EQ(form->EditN->Text(), "12");
 }
 
 // A pasted number of a million digits is refused in a box that fits the screen and shows the
@@ -205,11 +171,11 @@ TEST_F(Gcdlcm, ZeroAndZeroShowsDivisorThenReportsTheDivision) {
 TEST_F(Gcdlcm, AMillionDigitPasteIsReportedWithBothEndsOfItsQuoteOnTheScreen) {
     const std::string text = "1234567890" + std::string(1000000 - 20, '7') + "0987654321";
     QApplication::clipboard()->setText(QString::fromStdString(text));
-    Form1->EditA->setFocus();
-    Form1->EditA->selectAll();
-    QTest::keySequence(Form1->EditA, QKeySequence::Paste);
-    ASSERT_EQ(Form1->EditA->Text(), text);
-    const auto box = testsupport::CatchMessageBox([] { testsupport::Click(Form1->Button1); });
+    form->EditA->setFocus();
+    form->EditA->selectAll();
+    QTest::keySequence(form->EditA, QKeySequence::Paste);
+    ASSERT_EQ(form->EditA->Text(), text);
+    const auto box = testsupport::CatchMessageBox([this] { testsupport::Click(form->Button1); });
     ASSERT_TRUE(box);
     const QString shown = QString::fromStdString(box->text);
     EXPECT_TRUE(shown.startsWith("'12345")) << box->text.substr(0, 80);
@@ -221,8 +187,8 @@ TEST_F(Gcdlcm, AMillionDigitPasteIsReportedWithBothEndsOfItsQuoteOnTheScreen) {
     for (const QString& word : shown.split(' ')) {
         EXPECT_LE(metrics.horizontalAdvance(word), box->labelRoom) << word.left(40).toStdString();
     }
-    EXPECT_EQ(Form1->EditA->Text(), text) << "the refused text stays whole in its field";
-    EXPECT_EQ(Form1->EditD->Text(), "???");
+    EXPECT_EQ(form->EditA->Text(), text) << "the refused text stays whole in its field";
+    EXPECT_EQ(form->EditD->Text(), "???");
 }
 
 // A quote in a right-to-left script, or with marks that change direction, stays inside its
@@ -232,8 +198,8 @@ TEST_F(Gcdlcm, ARightToLeftQuoteLeavesTheSentenceLeftToRight) {
     const char* quotes[] = {"שלום", "مرحبا 12", "12 שלום", "a\u202eb", "\u2067x"};
     for (const char* quote : quotes) {
         SCOPED_TRACE(quote);
-        Form1->EditA->SetText(quote);
-        const auto box = testsupport::CatchMessageBox([] { testsupport::Click(Form1->Button1); });
+        form->EditA->SetText(quote);
+        const auto box = testsupport::CatchMessageBox([this] { testsupport::Click(form->Button1); });
         ASSERT_TRUE(box);
         EXPECT_TRUE(QString::fromStdString(box->text).contains(QString::fromUtf8(quote)));
         // The ink of the text's line: the opening mark is a stroke at the top of the line, the
@@ -265,21 +231,8 @@ TEST_F(Gcdlcm, ARightToLeftQuoteLeavesTheSentenceLeftToRight) {
 
 TEST_F(Gcdlcm, KonecEndsTheProgram) {
     EXPECT_FALSE(Application.Terminated());
-    testsupport::Click(Form1->Button2);
+    testsupport::Click(form->Button2);
     EXPECT_TRUE(Application.Terminated());
     QCoreApplication::processEvents();  // let the queued end request pass before the next window
-    EXPECT_EQ(Form1->EditD->Text(), "???") << "Konec computes nothing";
-}
-
-TEST_F(Gcdlcm, Screenshot) {
-    testsupport::Click(Form1->Button1);
-    EXPECT_EQ(Form1->EditD->Text(), "6");
-    const QImage shown = testsupport::Shown(Form1);
-    // The window face shows, and the result field is painted inside its place.
-    EXPECT_EQ(testsupport::ShownPixel(shown, 4, 4), vcl::ColorToRGB(vcl::clBtnFace));
-    EXPECT_EQ(testsupport::Shown(Form1->EditD),
-              shown.copy(QRect(Form1->EditD->mapTo(Form1, QPoint(0, 0)), Form1->EditD->size())));
-    if (const char* dir = std::getenv("SCREENSHOT_DIR")) {
-        EXPECT_TRUE(shown.save(QString::fromUtf8(dir) + "/gcdlcm.png"));
-    }
+    EXPECT_EQ(form->EditD->Text(), "???") << "Konec computes nothing";
 }

@@ -50,12 +50,6 @@ int32_t Fill(TFillMap& map, TFillSurface& surface, int32_t x, int32_t y) {
 
 }  // namespace
 
-TEST(MakeColor, PutsRedLowAndBlueInTheThirdByte) {
-    EXPECT_EQ(MakeColor(150, 150, 150), 0x969696u);
-    EXPECT_EQ(MakeColor(1, 2, 3), 0x030201u);
-    EXPECT_EQ(MakeColor(255, 0, 0), vcl::clRed);
-}
-
 TEST(FillMap, CoversOneColumnAndRowBeyondTheSurfaceAndKeepsItsCellsAtTheSameSize) {
     TFillMap map(465, 361);
     EXPECT_EQ(map.Columns(), 466);

@@ -3,7 +3,9 @@
 #include "shell/application.h"
 #include "inkpour/core.h"
 #include "testsupport/golden.h"
+#include "testsupport/surface.h"
 #include "testsupport/ui.h"
+#include "platform/qt_bridge.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +24,9 @@
 
 using namespace inkpour;
 using namespace vcl;
+using testsupport::CountColor;
+using testsupport::PixelColor;
+using testsupport::SameSurface;
 
 namespace {
 
@@ -40,29 +45,6 @@ TCanvas CopyOf(const TCanvas& source) {
         for (int x = 0; x < source.Width(); ++x) copy.SetPixel(x, y, source.Pixel(x, y));
     }
     return copy;
-}
-
-::testing::AssertionResult SameSurface(const TCanvas& actual, const TCanvas& expected) {
-    if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
-        return ::testing::AssertionFailure() << "sizes differ";
-    }
-    for (int y = 0; y < actual.Height(); ++y) {
-        for (int x = 0; x < actual.Width(); ++x) {
-            if (actual.Pixel(x, y) != expected.Pixel(x, y)) {
-                return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y << "): " << std::hex
-                                                     << actual.Pixel(x, y) << " instead of " << expected.Pixel(x, y);
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-int CountColor(const TCanvas& canvas, TColor color) {
-    int n = 0;
-    for (int y = 0; y < canvas.Height(); ++y) {
-        for (int x = 0; x < canvas.Width(); ++x) n += canvas.Pixel(x, y) == color;
-    }
-    return n;
 }
 
 // The count text as a fresh surface draws it: black glyphs on a white box of the text's extent.
@@ -114,21 +96,8 @@ private:
     TImage* image_;
 };
 
-class InkpourWindow : public ::testing::Test {
+class InkpourWindow : public testsupport::WindowTest<TForm1> {
 protected:
-    void Open(shell::ScreenMetrics metrics = {96, 13}) {
-        shell::Application.Reset();
-        shell::Application.CreateForm(form, metrics);
-        window.reset(form);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    }
-    void SetUp() override { Open(); }
-    void TearDown() override {
-        window.reset();
-        shell::Application.Reset();
-    }
-
     void Press(Qt::MouseButton button, int x, int y) { QTest::mouseClick(form->Image1, button, {}, QPoint(x, y)); }
     void Polyline(const std::vector<Point>& points) {
         for (const Point& p : points) Press(Qt::LeftButton, p.x, p.y);
@@ -144,20 +113,11 @@ protected:
     }
     static bool InRectangle(int x, int y) { return x >= 20 && x <= 120 && y >= 20 && y <= 100; }
     static bool OnOutline(int x, int y) { return InRectangle(x, y) && (x == 20 || x == 120 || y == 20 || y == 100); }
-
-    TForm1* form = nullptr;
-    std::unique_ptr<TForm1> window;
 };
 
 }  // namespace
 
-TEST_F(InkpourWindow, IsBuiltFromItsTableWithAWhitePictureAndAFreeMap) {
-    EXPECT_EQ(form->Caption(), "Form1");
-    EXPECT_EQ(form->Button1->Caption(), "Smazat");
-    EXPECT_EQ((QRect(form->Image1->Left(), form->Image1->Top(), form->Image1->Width(), form->Image1->Height())),
-              QRect(88, 8, W, H));
-    EXPECT_EQ((QRect(form->Button1->Left(), form->Button1->Top(), form->Button1->Width(), form->Button1->Height())),
-              QRect(7, 10, 72, 20));
+TEST_F(InkpourWindow, OpensWithAWhitePictureAndAFreeMap) {
     ASSERT_TRUE(form->Image1->HasCanvas()) << "Clear at creation makes the surface";
     EXPECT_EQ(Surface().Width(), W);
     EXPECT_EQ(Surface().Height(), H);
@@ -169,8 +129,8 @@ TEST_F(InkpourWindow, IsBuiltFromItsTableWithAWhitePictureAndAFreeMap) {
     }
     EXPECT_EQ(PointCount, 0);
     const QImage shown = testsupport::Shown(form->Image1);
-    EXPECT_EQ(testsupport::ShownPixel(shown, 0, 0), clWhite);
-    EXPECT_EQ(testsupport::ShownPixel(shown, W - 1, H - 1), clWhite);
+    EXPECT_EQ(PixelColor(shown, 0, 0), clWhite);
+    EXPECT_EQ(PixelColor(shown, W - 1, H - 1), clWhite);
 }
 
 TEST_F(InkpourWindow, AClosedOutlineFilledFromInsideWritesItsExactCount) {
@@ -252,8 +212,8 @@ TEST_F(InkpourWindow, SmazatErasesThePictureAndFreesEveryCell) {
     EXPECT_EQ(PointCount, 0);
     QApplication::processEvents();
     const QImage shown = testsupport::Shown(form->Image1);
-    EXPECT_EQ(testsupport::ShownPixel(shown, 60, 60), clWhite);
-    EXPECT_EQ(testsupport::ShownPixel(shown, 20, 20), clWhite);
+    EXPECT_EQ(PixelColor(shown, 60, 60), clWhite);
+    EXPECT_EQ(PixelColor(shown, 20, 20), clWhite);
 
     // The next left press starts a new polyline: one pixel, no line from the old one.
     Press(Qt::LeftButton, 400, 300);
@@ -277,11 +237,7 @@ TEST_F(InkpourWindow, AFillOfTheFreshPictureShowsItsGrowthEveryThousandPixels) {
 
     // After the handler the screen shows the whole surface.
     QApplication::processEvents();
-    const QImage shown = testsupport::Shown(form->Image1);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x)
-            ASSERT_EQ(testsupport::ShownPixel(shown, x, y), Surface().Pixel(x, y)) << x << ", " << y;
-    }
+    EXPECT_TRUE(testsupport::ShowsItsSurface(form->Image1));
 }
 
 TEST_F(InkpourWindow, ThePolylinesLastPointIsNoBorderUntilTheNextSegmentPaintsIt) {
@@ -507,18 +463,13 @@ TEST_F(InkpourWindow, ADiamondOutlineFilledMatchesItsRecordedPicture) {
     EXPECT_TRUE(testsupport::MatchesGolden(Surface(), "inkpour/tests/golden/diamond_filled.png"));
 }
 
-TEST_F(InkpourWindow, Screenshot) {
+TEST_F(InkpourWindow, TheWindowShowsThePictureAtTheImagesPlace) {
     Polyline({{40, 30}, {220, 20}, {300, 140}, {180, 200}, {260, 320}, {60, 280}, {110, 150}, {40, 30}});
     Press(Qt::RightButton, 150, 120);
     QApplication::processEvents();
-    const QImage shown = testsupport::Shown(form);
-    const QPoint origin = form->Image1->mapTo(form, QPoint(0, 0));
-    for (const Point& p : {Point{150, 120}, Point{40, 30}, Point{120, 100}, Point{400, 50}}) {
-        EXPECT_EQ(testsupport::ShownPixel(shown, origin.x() + p.x, origin.y() + p.y), Surface().Pixel(p.x, p.y));
-    }
     EXPECT_EQ(Surface().Pixel(120, 100), kGrey);
-    if (const char* dir = std::getenv("SCREENSHOT_DIR")) {
-        QDir().mkpath(dir);
-        EXPECT_TRUE(shown.save(QString::fromUtf8(dir) + "/inkpour.png"));
-    }
+    const QImage shown = testsupport::Shown(form);
+    const QRect place(form->Image1->mapTo(form, QPoint(0, 0)), QSize(W, H));
+    EXPECT_TRUE(testsupport::SameImage(shown.copy(place), CanvasImage(Surface())));
+    EXPECT_EQ(PixelColor(shown, place.left() - 1, place.top()), ColorToRGB(clBtnFace)) << "the window around it";
 }

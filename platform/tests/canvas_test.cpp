@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,6 @@ TEST(Canvas, StartsWhiteWithTheNewCanvasDefaults) {
     EXPECT_EQ(c.Pixel(0, 0), clWhite);
     EXPECT_EQ(c.Pixel(3, 2), clWhite);
     EXPECT_EQ(c.Pen.Color, clBlack);
-    EXPECT_EQ(c.Pen.Width, 1);
     EXPECT_EQ(c.Brush.Color, clWhite);
     EXPECT_EQ(c.Font.Name, "MS Sans Serif");
     EXPECT_EQ(c.Font.Size, 8);
@@ -42,8 +42,10 @@ TEST(Canvas, PixelsOutsideReadAllBitsSetAndIgnoreWrites) {
     EXPECT_TRUE(BlackPixels(c).empty());
     c.SetPixel(2, 1, RGB(150, 150, 150));
     EXPECT_EQ(c.Pixel(2, 1), 0x969696u);
+    // A colour keeps red in its low byte; the raster holds it as an image word 0xFFRRGGBB.
     c.SetPixel(1, 1, RGB(1, 2, 3));
-    EXPECT_EQ(c.Pixel(1, 1), 0x030201u) << "red in the low byte";
+    EXPECT_EQ(c.Pixel(1, 1), 0x030201u);
+    EXPECT_EQ(c.Bits()[1 * 4 + 1], 0xFF010203u);
 }
 
 TEST(Canvas, LineLeavesOutItsEndPointAndStepsToNeighbours) {
@@ -143,6 +145,36 @@ TEST(Canvas, FloodFillIsFourWayAndHeldByADiagonalOutline) {
     d.FloodFill(-1, 2, clBlack, fsBorder);
     d.FloodFill(5, 0, clBlack, fsBorder);
     EXPECT_EQ(d.Pixel(0, 0), clWhite);
+}
+
+// fsSurface paints the pixels of the given colour that are reachable through that colour alone:
+// any other colour stops it, and a start on another colour paints nothing.
+TEST(Canvas, FloodFillOfASurfaceColourPaintsOnlyItsConnectedRegion) {
+    const std::vector<std::string> before = {
+        "ggggbbbb",  //
+        "g..gb..b",  //
+        "g..gb..b",  //
+        "ggggbbbb",  //
+        "........",  //
+    };
+    const std::vector<std::string> after = {
+        "rrrrbbbb",  //
+        "r..rb..b",  //
+        "r..rb..b",  //
+        "rrrrbbbb",  //
+        "........",  //
+    };
+    auto colour = [](char k) {
+        return k == 'g' ? RGB(150, 150, 150) : k == 'b' ? clBlack : k == 'r' ? clRed : clWhite;
+    };
+    TCanvas c(8, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 8; ++x) c.SetPixel(x, y, colour(before[y][x]));
+    c.Brush.Color = clRed;
+    c.FloodFill(1, 1, RGB(150, 150, 150), fsSurface);  // a white pixel: nothing
+    c.FloodFill(0, 0, RGB(150, 150, 150), fsSurface);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(c.Pixel(x, y), colour(after[y][x])) << x << "," << y;
 }
 
 TEST(Canvas, FloodFillCoversLargeRegionsAndPixelsAlreadyInTheBrushColour) {

@@ -58,9 +58,9 @@ TEST_F(RidgelineFirstPress, FirstMidpointsFollowTheFirstDraws) {
     ASSERT_EQ(press.midpoints.size(), 1023u);
     EXPECT_EQ(rtl::RandSeed(), StateAfter(1023));
     struct Expected {
-        TPoint P, Q;
-        double r;
-        TPoint M;
+        TPoint left, right;
+        double draw;
+        TPoint point;
     };
     const Expected expected[] = {
         {{0, 100}, {424, 200}, 1.0 / 4294967296.0, {212, -62}},
@@ -70,21 +70,21 @@ TEST_F(RidgelineFirstPress, FirstMidpointsFollowTheFirstDraws) {
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         const Midpoint& m = press.midpoints[i];
-        EXPECT_EQ(m.P, expected[i].P) << "draw " << i + 1;
-        EXPECT_EQ(m.Q, expected[i].Q) << "draw " << i + 1;
-        EXPECT_NEAR(m.r, expected[i].r, 1e-10) << "draw " << i + 1;
-        EXPECT_EQ(m.M, expected[i].M) << "draw " << i + 1;
+        EXPECT_EQ(m.left, expected[i].left) << "draw " << i + 1;
+        EXPECT_EQ(m.right, expected[i].right) << "draw " << i + 1;
+        EXPECT_NEAR(m.draw, expected[i].draw, 1e-10) << "draw " << i + 1;
+        EXPECT_EQ(m.point, expected[i].point) << "draw " << i + 1;
     }
-    EXPECT_EQ(press.midpoints[0].r, 1.0 / 4294967296.0);
+    EXPECT_EQ(press.midpoints[0].draw, 1.0 / 4294967296.0);
 }
 
 TEST_F(RidgelineFirstPress, Draw13IsTheFirstExactHalfAndGoesToEven) {
     for (size_t i = 0; i < 12; ++i) EXPECT_FALSE(IsHalf(press.midpoints[i].exact)) << "draw " << i + 1;
     const Midpoint& m = press.midpoints[12];
-    EXPECT_EQ(m.P, (TPoint{2, 95}));
-    EXPECT_EQ(m.Q, (TPoint{2, 94}));
+    EXPECT_EQ(m.left, (TPoint{2, 95}));
+    EXPECT_EQ(m.right, (TPoint{2, 94}));
     EXPECT_EQ(m.exact, 94.5);
-    EXPECT_EQ(m.M, (TPoint{2, 94}));
+    EXPECT_EQ(m.point, (TPoint{2, 94}));
 }
 
 TEST_F(RidgelineFirstPress, SegmentsRunLeftToRightFromTheFirstToTheLast) {
@@ -152,8 +152,8 @@ TEST(RidgelineCore, ClientWidthOfOneKeepsEveryStretchInColumnZeroAndStillDraws10
     EXPECT_EQ(rtl::RandSeed(), StateAfter(1023));
     ASSERT_EQ(press.midpoints.size(), 1023u);
     for (const Midpoint& m : press.midpoints) {
-        ASSERT_EQ(m.M.x, 0);
-        ASSERT_EQ(m.exact, (m.P.y + m.Q.y) * 0.5) << "a stretch of width 0 is not displaced";
+        ASSERT_EQ(m.point.x, 0);
+        ASSERT_EQ(m.exact, (m.left.y + m.right.y) * 0.5) << "a stretch of width 0 is not displaced";
     }
     ASSERT_EQ(press.segments.size(), 1024u);
     for (const Segment& s : press.segments) {

@@ -3,6 +3,7 @@
 #include "shell/application.h"
 #include "ridgeline/core.h"
 #include "platform/rtl.h"
+#include "testsupport/surface.h"
 #include "testsupport/ui.h"
 
 #include <QApplication>
@@ -17,24 +18,17 @@
 
 using namespace ridgeline;
 using shell::Application;
+using testsupport::CountColor;
+using testsupport::PixelColor;
+using testsupport::SameSurface;
 using vcl::TCanvas;
 
 namespace {
 
-struct RidgelineWindow : ::testing::Test {
+struct RidgelineWindow : testsupport::WindowTest<TControlPanel> {
     void SetUp() override {
         rtl::RandSeed() = 0;
-        Application.Reset();
-        Application.CreateForm(form, {96, 13});
-        window.reset(form);
-        // Visible True: the window shows as soon as it is built, before anyone calls show().
-        visibleWhenBuilt = form->isVisible();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    }
-    void TearDown() override {
-        window.reset();
-        Application.Reset();
+        WindowTest::SetUp();
     }
 
     // The offscreen platform draws no frame, so the client area is the whole window; 425 is what
@@ -44,10 +38,6 @@ struct RidgelineWindow : ::testing::Test {
         QApplication::processEvents();
         ASSERT_EQ(form->ClientWidth(), width);
     }
-
-    TControlPanel* form = nullptr;
-    std::unique_ptr<TControlPanel> window;
-    bool visibleWhenBuilt = false;
 };
 
 // The image's surface as the core's segments paint it, one line per client width, drawn from a
@@ -67,76 +57,37 @@ TCanvas ExpectedSurface(const std::vector<int32_t>& clientWidths) {
     return expected;
 }
 
-void ExpectSameSurface(const TCanvas& actual, const TCanvas& expected) {
-    ASSERT_EQ(actual.Width(), expected.Width());
-    ASSERT_EQ(actual.Height(), expected.Height());
-    for (int y = 0; y < actual.Height(); ++y)
-        for (int x = 0; x < actual.Width(); ++x) ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
-}
-
-void ExpectImageShowsItsSurface(vcl::TImage* image) {
-    const QImage shown = testsupport::Shown(image);
-    const TCanvas& canvas = image->Canvas();
-    ASSERT_EQ(shown.width(), canvas.Width());
-    for (int y = 0; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x)
-            ASSERT_EQ(testsupport::ShownPixel(shown, x, y), canvas.Pixel(x, y)) << x << "," << y;
-}
-
-int BlackPixels(const TCanvas& c) {
-    int n = 0;
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x) n += c.Pixel(x, y) == vcl::clBlack;
-    return n;
-}
-
 }  // namespace
-
-TEST_F(RidgelineWindow, BuildsTheControlPanelFromItsTable) {
-    EXPECT_TRUE(visibleWhenBuilt);
-    EXPECT_EQ(form->Caption(), "Control Panel");
-    EXPECT_EQ(form->Button1->Caption(), "Start");
-    EXPECT_EQ(form->Button2->Caption(), "Exit");
-    EXPECT_EQ(QRect(form->Image1->Left(), form->Image1->Top(), form->Image1->Width(), form->Image1->Height()),
-              QRect(8, 56, 417, 265));
-    EXPECT_EQ(QRect(form->Button1->Left(), form->Button1->Top(), form->Button1->Width(), form->Button1->Height()),
-              QRect(7, 7, 65, 39));
-    EXPECT_EQ(QRect(form->Button2->Left(), form->Button2->Top(), form->Button2->Width(), form->Button2->Height()),
-              QRect(78, 7, 59, 39));
-    ASSERT_EQ(form->TabStops().size(), 2u);
-    EXPECT_EQ(form->TabStops()[0], form->Button1);
-    EXPECT_EQ(form->TabStops()[1], form->Button2);
-}
 
 TEST_F(RidgelineWindow, BeforeTheFirstPressTheImageShowsTheWindowColour) {
     EXPECT_FALSE(form->Image1->HasCanvas());
     const QImage shown = testsupport::Shown(form);
     const vcl::TColor face = vcl::ColorToRGB(vcl::clBtnFace);
     for (const auto& [x, y] : {std::pair{8, 56}, {8, 156}, {200, 200}, {424, 320}})
-        EXPECT_EQ(testsupport::ShownPixel(shown, x, y), face) << x << "," << y;
+        EXPECT_EQ(PixelColor(shown, x, y), face) << x << "," << y;
 }
 
 TEST_F(RidgelineWindow, StartDrawsTheLineToTheWindowsClientWidthCutAtTheImage) {
     ResizeClientTo(425);
     testsupport::Click(form->Button1);
     ASSERT_TRUE(form->Image1->HasCanvas());
-    ExpectSameSurface(form->Image1->Canvas(), ExpectedSurface({425}));
+    EXPECT_TRUE(SameSurface(form->Image1->Canvas(), ExpectedSurface({425})));
     // The line starts at (0, 100) and leaves the surface on the right at column 416.
     EXPECT_EQ(form->Image1->Canvas().Pixel(0, 100), vcl::clBlack);
     int rightColumn = 0;
     for (int y = 0; y < 265; ++y) rightColumn += form->Image1->Canvas().Pixel(416, y) == vcl::clBlack;
     EXPECT_GT(rightColumn, 0);
     form->Image1->Repaint();
-    ExpectImageShowsItsSurface(form->Image1);
+    EXPECT_TRUE(testsupport::ShowsItsSurface(form->Image1));
 }
 
 TEST_F(RidgelineWindow, LinesAccumulateAndTheNextEndsAtTheNewClientWidth) {
     ResizeClientTo(425);
     testsupport::Click(form->Button1);
-    const int afterFirst = BlackPixels(form->Image1->Canvas());
+    const int afterFirst = CountColor(form->Image1->Canvas(), vcl::clBlack);
     testsupport::Click(form->Button1);
-    ExpectSameSurface(form->Image1->Canvas(), ExpectedSurface({425, 425}));
-    EXPECT_GT(BlackPixels(form->Image1->Canvas()), afterFirst) << "the second line adds to the first";
+    EXPECT_TRUE(SameSurface(form->Image1->Canvas(), ExpectedSurface({425, 425})));
+    EXPECT_GT(CountColor(form->Image1->Canvas(), vcl::clBlack), afterFirst) << "the second line adds to the first";
 
     // Narrower than the image: the third line ends inside it, at (299, 200), and nothing that
     // was drawn before moves.
@@ -144,7 +95,7 @@ TEST_F(RidgelineWindow, LinesAccumulateAndTheNextEndsAtTheNewClientWidth) {
     EXPECT_EQ(form->Image1->Left(), 8);
     EXPECT_EQ(form->Image1->Width(), 417);
     testsupport::Click(form->Button1);
-    ExpectSameSurface(form->Image1->Canvas(), ExpectedSurface({425, 425, 300}));
+    EXPECT_TRUE(SameSurface(form->Image1->Canvas(), ExpectedSurface({425, 425, 300})));
     EXPECT_EQ(form->Image1->Canvas().PenPos(), (vcl::TPoint{299, 200}));
 }
 
@@ -157,17 +108,14 @@ TEST_F(RidgelineWindow, ExitCallsTheExitActionAndDrawsNothing) {
     Application.Reset();
 }
 
-TEST_F(RidgelineWindow, ScreenshotAfterStart) {
+TEST_F(RidgelineWindow, TheWindowShowsTheLineInTheImagesPlace) {
     ResizeClientTo(425);
     testsupport::Click(form->Button1);
     QApplication::processEvents();
     const QImage shown = testsupport::Shown(form);
     // The image sits at (8, 56) in the client area: the line's start, white below it, and the
     // window colour between the buttons' row and the image.
-    EXPECT_EQ(testsupport::ShownPixel(shown, 8 + 0, 56 + 100), vcl::clBlack);
-    EXPECT_EQ(testsupport::ShownPixel(shown, 8 + 5, 56 + 250), vcl::clWhite);
-    EXPECT_EQ(testsupport::ShownPixel(shown, 200, 50), vcl::ColorToRGB(vcl::clBtnFace));
-    if (const char* dir = std::getenv("SCREENSHOT_DIR")) {
-        ASSERT_TRUE(shown.save(QString::fromUtf8(dir) + "/ridgeline.png", "PNG"));
-    }
+    EXPECT_EQ(PixelColor(shown, 8 + 0, 56 + 100), vcl::clBlack);
+    EXPECT_EQ(PixelColor(shown, 8 + 5, 56 + 250), vcl::clWhite);
+    EXPECT_EQ(PixelColor(shown, 200, 50), vcl::ColorToRGB(vcl::clBtnFace));
 }

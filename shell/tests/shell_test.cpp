@@ -3,6 +3,7 @@
 #include "platform/rtl.h"
 #include "shell/scaling.h"
 #include "shell/startup.h"
+#include "testsupport/surface.h"
 #include "testsupport/ui.h"
 
 #include <QApplication>
@@ -13,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
 
 using namespace shell;
 using namespace vcl;
@@ -26,23 +31,28 @@ public:
         Field("Button1", Button1);
         Field("Edit1", Edit1);
         Field("Button2", Button2);
+        Field("Button3", Button3);
         Field("StaticText1", StaticText1);
         Field("Image1", Image1);
         Field("Label1", Label1);
         Publish("Press", &TTestForm::Press);
         Publish("Fail", &TTestForm::Fail);
+        Publish("FailOutsideOurs", &TTestForm::FailOutsideOurs);
         Publish("Changed", &TTestForm::Changed);
         Publish("Created", &TTestForm::Created);
     }
 
+    // The tab stops are created in the reverse of their tab order, so a tab chain that followed
+    // the order of creation would run backwards.
     static const LayoutTable& Layout() {
         // clang-format off
         static const shell::LayoutTable table = {
             {"TestForm", Kind::TForm, 100, 50, 300, 200, "Zkouška oken", {}, {{"OnCreate", "Created"}}},
             {"StaticText1", Kind::TStaticText, 8, 62, 30, 17, "a=", {.tabOrder = 0}, {}},
-            {"Button2", Kind::TButton, 104, 16, 73, 33, "Chyba", {.tabOrder = 3}, {{"OnClick", "Fail"}}},
-            {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 1}, {{"OnChange", "Changed"}}},
+            {"Button2", Kind::TButton, 104, 16, 73, 33, "Chyba", {.tabOrder = 4}, {{"OnClick", "Fail"}}},
+            {"Button3", Kind::TButton, 176, 100, 73, 33, "Jinde", {.tabOrder = 3}, {{"OnClick", "FailOutsideOurs"}}},
             {"Button1", Kind::TButton, 176, 16, 73, 33, "Stiskni", {.tabOrder = 2}, {{"OnClick", "Press"}}},
+            {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 1}, {{"OnChange", "Changed"}}},
             {"Image1", Kind::TImage, 8, 100, 120, 60, "", {}, {}},
             {"Label1", Kind::TLabel, 16, 110, 40, 13, "štítek", {}, {}},
         };
@@ -53,6 +63,7 @@ public:
     TButton* Button1 = nullptr;
     TEdit* Edit1 = nullptr;
     TButton* Button2 = nullptr;
+    TButton* Button3 = nullptr;
     TStaticText* StaticText1 = nullptr;
     TImage* Image1 = nullptr;
     TLabel* Label1 = nullptr;
@@ -65,6 +76,8 @@ public:
         Edit1->SetText("before");
         throw rtl::EInvalidOp();
     }
+    // An error from the standard library, not one of the run-time's own.
+    void FailOutsideOurs(TObject*) { (void)std::string("abc").at(7); }
     void Changed(TObject*) {
         ++changes;
         if (Edit1->Text().ends_with('!')) throw rtl::EInvalidOp();
@@ -72,32 +85,14 @@ public:
     void Created(TObject*) { ++creates; }
 };
 
-struct FormFixture : ::testing::Test {
-    void SetUp() override {
-        window = testsupport::OpenWindow(form);
-        ASSERT_TRUE(form->isActiveWindow());
-    }
-    void TearDown() override {
-        window.reset();
-        Application.Reset();
-    }
-    TTestForm* form = nullptr;
-    std::unique_ptr<TTestForm> window;
-};
+using FormFixture = testsupport::WindowTest<TTestForm>;
 
 }  // namespace
 
-TEST_F(FormFixture, BuildsControlsAtTheirTablePositions) {
-    EXPECT_EQ(form->Caption(), "Zkouška oken");
+TEST_F(FormFixture, BuildsWhatItsTableSaysAndRunsOnCreateOnce) {
+    EXPECT_TRUE(testsupport::BuiltAsTableSays(*form, TTestForm::Layout()));
     EXPECT_EQ(form->creates, 1);
     EXPECT_EQ(form->changes, 0) << "the stored text calls no handler";
-    EXPECT_EQ(form->Edit1->Text(), "1");
-    EXPECT_EQ(form->Button1->Caption(), "Stiskni");
-    EXPECT_EQ((QRect(form->Button1->Left(), form->Button1->Top(), form->Button1->Width(), form->Button1->Height())),
-              QRect(176, 16, 73, 33));
-    EXPECT_EQ(form->Edit1->Left(), 40);
-    EXPECT_EQ(form->Edit1->Top(), 60);
-    EXPECT_EQ(form->StaticText1->Left(), 8);
     EXPECT_EQ(form->frameGeometry().width(), 300);
     EXPECT_EQ(form->frameGeometry().height(), 200);
     EXPECT_EQ(Application.MainForm(), form);
@@ -160,22 +155,16 @@ TEST_F(FormFixture, ALabelPaintsItsWholeRectangleOverWhatLiesBeneath) {
     const QImage shown = testsupport::Shown(form);
     const QRect label(form->Label1->mapTo(form, QPoint(0, 0)), form->Label1->size());
     ASSERT_GT(label.width(), 0);
-    long red = 0;
-    for (int y = label.top(); y <= label.bottom(); ++y)
-        for (int x = label.left(); x <= label.right(); ++x)
-            red += testsupport::ShownPixel(shown, x, y) == RGB(255, 0, 0);
-    EXPECT_EQ(red, 0) << "the image shows through the label";
-    EXPECT_EQ(testsupport::ShownPixel(shown, label.left(), label.bottom() + 2), RGB(255, 0, 0));
+    EXPECT_EQ(testsupport::CountColor(shown.copy(label), RGB(255, 0, 0)), 0) << "the image shows through the label";
+    EXPECT_EQ(testsupport::PixelColor(shown, label.left(), label.bottom() + 2), RGB(255, 0, 0));
 }
 
 TEST_F(FormFixture, TabFollowsTabOrderAndPassesOverStaticText) {
     EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Button2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    for (QWidget* next : std::initializer_list<QWidget*>{form->Button1, form->Button3, form->Button2, form->Edit1}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
     EXPECT_TRUE(form->Edit1->hasSelectedText()) << "focus by Tab selects the whole text";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), form->Button2);
@@ -237,6 +226,21 @@ TEST_F(FormFixture, AnEscapedErrorIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(form->Edit1->Text(), "before") << "what the handler changed before failing remains";
     testsupport::Click(form->Button1);
     EXPECT_EQ(form->presses, 1);
+}
+
+TEST_F(FormFixture, AnErrorOutsideOurOwnIsReportedByItsTextToo) {
+    const auto seen = testsupport::CatchMessageBox([&] { testsupport::Click(form->Button3); });
+    ASSERT_TRUE(seen.has_value());
+    std::string expected;
+    try {
+        (void)std::string("abc").at(7);
+    } catch (const std::out_of_range& e) {
+        expected = ReportText(e.what());
+    }
+    EXPECT_EQ(seen->text, expected);
+    EXPECT_TRUE(seen->errorIcon);
+    testsupport::Click(form->Button1);
+    EXPECT_EQ(form->presses, 1) << "the program goes on";
 }
 
 TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersPastIt) {
@@ -331,34 +335,38 @@ namespace {
 
 class TBroken : public TForm {
 public:
-    explicit TBroken(int fault) : fault_(fault) {
+    TBroken() {
         Field("Button1", Button1);
         Publish("Press", &TBroken::Press);
+        Publish("Down", &TBroken::Down);
     }
     void Press(TObject*) {}
-    shell::LayoutTable Table() const {
-        shell::LayoutTable t = {{"Broken", Kind::TForm, 0, 0, 100, 100, "", {}, {}},
-                                {"Button1", Kind::TButton, 0, 0, 10, 10, "", {}, {{"OnClick", "Press"}}}};
-        if (fault == 0) t[1].events = {{"OnClick", "Pres"}};
-        if (fault == 1) t[1].control = "Button9";
-        if (fault == 2) t[1].kind = Kind::TEdit;
-        if (fault == 3) t[1].events = {{"OnChange", "Press"}};
-        return t;
+    void Down(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {}
+    // A table that fits the class.
+    static shell::LayoutTable Fitting() {
+        return {{"Broken", Kind::TForm, 0, 0, 100, 100, "", {}, {}},
+                {"Button1", Kind::TButton, 0, 0, 10, 10, "", {}, {{"OnClick", "Press"}}}};
     }
-    int fault_;
-    const int& fault = fault_;
     TButton* Button1 = nullptr;
 };
 
+struct BrokenTable {
+    const char* name;
+    void (*breakIt)(shell::LayoutTable& t);
+    const char* message;
+};
+
+// The case's name where GoogleTest and CTest show the parameter.
+void PrintTo(const BrokenTable& broken, std::ostream* os) { *os << broken.name; }
+
+class LayoutFault : public ::testing::TestWithParam<BrokenTable> {};
+
 }  // namespace
 
-TEST(Layout, ATableThatDoesNotFitItsClassFailsLoudly) {
-    for (int fault = 0; fault < 4; ++fault) {
-        TBroken form(fault);
-        EXPECT_THROW(form.Build(form.Table(), {96, 13}), LayoutError) << "fault " << fault;
-    }
-    TBroken fine(-1);
-    EXPECT_NO_THROW(fine.Build(fine.Table(), {96, 13}));
+TEST(Layout, ATableThatFitsItsClassBuilds) {
+    TBroken form;
+    EXPECT_NO_THROW(form.Build(TBroken::Fitting(), {96, 13}));
+    EXPECT_NE(form.Button1, nullptr);
 }
 
 TEST(Layout, AFieldIsNamedByTheCaptionBesideItOrByItsRowName) {
@@ -445,6 +453,67 @@ TEST(Display, AnAnsweringXServerComesFirstThenWaylandElseOneReason) {
         }
     }
 }
+
+TEST_P(LayoutFault, FailsLoudlyWithAMessageThatNamesTheFault) {
+    shell::LayoutTable table = TBroken::Fitting();
+    GetParam().breakIt(table);
+    TBroken form;
+    try {
+        form.Build(table, {96, 13});
+        ADD_FAILURE() << "built a table with " << GetParam().name;
+    } catch (const LayoutError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, LayoutFault,
+    ::testing::Values(BrokenTable{"NoWindowRowFirst", [](auto& t) { t.erase(t.begin()); },
+                                  "layout table: the first row must be the window"},
+                      BrokenTable{"ASecondWindowRow", [](auto& t) { t.push_back(t.front()); },
+                                  "layout table: only the first row may be a window"},
+                      BrokenTable{
+                          "AHandlerTheClassDoesNotPublish",
+                          [](auto& t) {
+                              t[1].events = {{"OnClick", "Pres"}};
+                          },
+                          "layout table: Button1.OnClick names \"Pres\", which the window class does not publish"},
+                      BrokenTable{"AFieldWithoutItsControl", [](auto& t) { t[1].control = "Button9"; },
+                                  "layout table of Broken: no control \"Button1\""},
+                      BrokenTable{"AControlOfAnotherKindThanItsField",
+                                  [](auto& t) {
+                                      t[1].kind = Kind::TLabel;
+                                      t[1].events = {};
+                                  },
+                                  "layout table of Broken: control \"Button1\" is not of the kind its field declares"},
+                      BrokenTable{"AnEventTheControlDoesNotHave",
+                                  [](auto& t) {
+                                      t[1].events = {{"OnChange", "Press"}};
+                                  },
+                                  "layout table: Button1 has no event \"OnChange\" that fits \"Press\""},
+                      BrokenTable{"OnMouseDownOnAControlThatIsNoImage",
+                                  [](auto& t) {
+                                      t[1].events = {{"OnMouseDown", "Down"}};
+                                  },
+                                  "layout table: Button1 has no event \"OnMouseDown\" that fits \"Down\""},
+                      BrokenTable{"OnClickBoundToAMouseHandler",
+                                  [](auto& t) {
+                                      t[1].events = {{"OnClick", "Down"}};
+                                  },
+                                  "layout table: Button1 has no event \"OnClick\" that fits \"Down\""},
+                      BrokenTable{"TwoControlsOfOneName", [](auto& t) { t.push_back(t[1]); },
+                                  "layout table: two controls named \"Button1\""},
+                      BrokenTable{"AWindowEventOtherThanOnCreate",
+                                  [](auto& t) {
+                                      t[0].events = {{"OnClick", "Press"}};
+                                  },
+                                  "layout table of Broken: a window has no event \"OnClick\""},
+                      BrokenTable{"OnCreateBoundToAMouseHandler",
+                                  [](auto& t) {
+                                      t[0].events = {{"OnCreate", "Down"}};
+                                  },
+                                  "handler \"Down\" does not fit OnCreate"}),
+    [](const ::testing::TestParamInfo<BrokenTable>& info) { return std::string(info.param.name); });
 
 TEST(Process, EndsWithExitCodeZeroByItsExitButtonAndByClosingTheWindow) {
     for (const char* button : {"Button1", "Button2"}) {

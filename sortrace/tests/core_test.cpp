@@ -171,8 +171,8 @@ TEST_F(SortraceCore, SortsBeforeAnyGenerationWorkOnZeros) {
     // Left parts go first: the right half of the whole range is entered only after the left.
     const auto right = std::find(calls.begin(), calls.end(), SequenceWorkbench::RangeCall{5001, 10000, 2});
     ASSERT_NE(right, calls.end());
-    for (auto c = calls.begin() + 1; c != right; ++c) EXPECT_LE(c->R, 5000);
-    for (auto c = right; c != calls.end(); ++c) EXPECT_GE(c->L, 5001);
+    for (auto c = calls.begin() + 1; c != right; ++c) EXPECT_LE(c->right, 5000);
+    for (auto c = right; c != calls.end(); ++c) EXPECT_GE(c->left, 5001);
 }
 
 TEST_F(SortraceCore, QuicksortHandlesDuplicatesAndExtremes) {
@@ -248,6 +248,6 @@ TEST(SortraceElapsedText, ClockReadingInTheLocaleFormat) {
     EXPECT_EQ(ElapsedText(underASecond, h12), "12:00:00 AM");
     EXPECT_EQ(ElapsedText(Elapsed(86399750, 500), h24), "23:59:59");
     EXPECT_EQ(ElapsedText(Elapsed(1000, 200000), h24), "0:03:20");
-    // The program itself uses the user's format.
-    EXPECT_EQ(ElapsedText(underASecond), rtl::TimeToStr(underASecond.Stop - underASecond.Start));
+    // The program itself shows the reading in the user's format.
+    EXPECT_EQ(ElapsedText(Elapsed(1000, 200000)), ElapsedText(Elapsed(1000, 200000), rtl::SystemTimeFormat()));
 }

@@ -1,6 +1,7 @@
 #include "shell/application.h"
 #include "sortrace/core.h"
 #include "platform/rtl.h"
+#include "testsupport/surface.h"
 #include "testsupport/ui.h"
 #include "sortrace/window.h"
 
@@ -32,19 +33,17 @@ double ScriptedClock() { return nextReading < readings.size() ? readings[nextRea
 
 double At(int h, int m, int s, int ms) { return rtl::EncodeTime(h, m, s, ms); }
 
-struct SortraceWindow : ::testing::Test {
+struct SortraceWindow : testsupport::WindowTest<TForm1> {
     void SetUp() override {
         // A fresh program: generator and sequences as at start.
         rtl::RandSeed() = 0;
         readings.clear();
         nextReading = 0;
         Workbench = SequenceWorkbench(ScriptedClock);
-        window = testsupport::OpenWindow(form);
-        ASSERT_TRUE(form->isActiveWindow());
+        WindowTest::SetUp();
     }
     void TearDown() override {
-        window.reset();
-        Application.Reset();
+        WindowTest::TearDown();
         Workbench = SequenceWorkbench();
     }
 
@@ -71,50 +70,15 @@ struct SortraceWindow : ::testing::Test {
         int ink = 0;
         for (int y = r.top(); y < r.bottom(); ++y)
             for (int x = r.left(); x < r.right(); ++x)
-                if ((testsupport::ShownPixel(shown, x, y) & 0xFF) < 0x80) ++ink;
+                if ((testsupport::PixelColor(shown, x, y) & 0xFF) < 0x80) ++ink;
         return ink;
     }
-
-    TForm1* form = nullptr;
-    std::unique_ptr<TForm1> window;
 };
 
 }  // namespace
 
-TEST_F(SortraceWindow, OpensAsItsTableGives) {
-    EXPECT_EQ(form->Caption(), "Uspořádání posloupnosti");
-    struct Place {
-        vcl::TControl* control;
-        int left, top, width, height;
-        std::string text;
-    };
-    const std::vector<Place> places = {
-        {form->StringGrid1, 24, 56, 337, 401, ""},      {form->Button2, 176, 16, 73, 33, "BubleSort"},
-        {form->Button1, 104, 16, 73, 33, "Generování"}, {form->Button4, 256, 16, 73, 33, "QuickSort"},
-        {form->EditTimeBuble, 176, 488, 73, 21, "0"},   {form->EditMsBuble, 176, 520, 49, 21, "0"},
-        {form->EditTimeQuick, 256, 488, 73, 21, "0"},   {form->EditMSQuick, 256, 520, 49, 21, "0"},
-    };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.control->Name);
-        EXPECT_EQ(p.control->Left(), p.left);
-        EXPECT_EQ(p.control->Top(), p.top);
-        EXPECT_EQ(p.control->Width(), p.width);
-        EXPECT_EQ(p.control->Height(), p.height);
-    }
-    EXPECT_EQ(form->Button1->Caption(), "Generování");
-    EXPECT_EQ(form->Button2->Caption(), "BubleSort");
-    EXPECT_EQ(form->Button4->Caption(), "QuickSort");
-    EXPECT_EQ(Fields(), (std::vector<std::string>{"0", "0", "0", "0"}));
-    for (auto* t : {form->StaticText1, form->StaticText2}) EXPECT_EQ(t->Caption(), "time");
-    for (auto* t : {form->StaticText3, form->StaticText4}) EXPECT_EQ(t->Caption(), "ms");
-    EXPECT_EQ(form->StaticText1->pos(), QPoint(176, 464));
-    EXPECT_EQ(form->StaticText2->pos(), QPoint(264, 464));
-    EXPECT_EQ(form->StaticText3->pos(), QPoint(232, 520));
-    EXPECT_EQ(form->StaticText4->pos(), QPoint(312, 520));
-
+TEST_F(SortraceWindow, OpensWithAnEmptyGridWithoutAHorizontalScrollBar) {
     vcl::TStringGrid* grid = form->StringGrid1;
-    EXPECT_EQ(grid->ColCount(), 4);
-    EXPECT_EQ(grid->RowCount(), 10000);
     for (int col = 0; col < 4; ++col) {
         EXPECT_TRUE(ColumnEmpty(col)) << "column " << col;
         EXPECT_EQ(InkInCell(col, 0), 0) << "column " << col;
@@ -155,8 +119,8 @@ TEST_F(SortraceWindow, GridIsSelectableButNotEditableAndItsFixedColumnTakesNoSel
     // Each column is 75 pixels wide and each row 24 high, the grid line of 1 pixel between them.
     EXPECT_EQ(data.left() - fixed.left(), 76);
     EXPECT_EQ(grid->visualRect(grid->model()->index(1, 1)).top() - data.top(), 25);
-    EXPECT_EQ(testsupport::ShownPixel(shown, fixed.left() + 2, fixed.top() + 2), vcl::ColorToRGB(vcl::clBtnFace));
-    EXPECT_NE(testsupport::ShownPixel(shown, data.left() + 2, data.top() + 2), vcl::ColorToRGB(vcl::clBtnFace));
+    EXPECT_EQ(testsupport::PixelColor(shown, fixed.left() + 2, fixed.top() + 2), vcl::ColorToRGB(vcl::clBtnFace));
+    EXPECT_NE(testsupport::PixelColor(shown, data.left() + 2, data.top() + 2), vcl::ColorToRGB(vcl::clBtnFace));
 
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fixed.center());
     EXPECT_FALSE(grid->selectionModel()->isSelected(grid->model()->index(0, 0)));
@@ -269,7 +233,7 @@ TEST_F(SortraceWindow, SortsBeforeAnyGenerationShowZeros) {
     EXPECT_EQ(form->EditTimeQuick->Text(), rtl::TimeToStr(0.0));
 }
 
-TEST_F(SortraceWindow, ScreenshotAfterARace) {
+TEST_F(SortraceWindow, ARaceOnTheRealClockFillsEveryColumnAndBothTimes) {
     Workbench = SequenceWorkbench();  // the real clock, as the program runs
     testsupport::Click(form->Button1);
     testsupport::Click(form->Button2);
@@ -280,12 +244,6 @@ TEST_F(SortraceWindow, ScreenshotAfterARace) {
     EXPECT_GT(InkInCell(3, 0), 0);
     EXPECT_GE(rtl::StrToInt(form->EditMsBuble->Text()), 0);
     EXPECT_GE(rtl::StrToInt(form->EditMSQuick->Text()), 0);
-
-    const QImage shown = testsupport::Shown(form);
-    EXPECT_EQ(shown.size(), form->size());
-    if (const char* dir = std::getenv("SCREENSHOT_DIR")) {
-        ASSERT_TRUE(shown.save(QDir(dir).filePath("sortrace.png")));
-    }
 }
 
 TEST_F(SortraceWindow, TheGridTakesTheKeysBeforeAnyCellIsClickedAndItsIndexColumnNeverBecomesCurrent) {

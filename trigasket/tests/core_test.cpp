@@ -1,5 +1,7 @@
 #include "trigasket/core.h"
 
+#include "testsupport/canvas_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <vector>
 
 using namespace trigasket;
+using testsupport::SameSurface;
 using vcl::TCanvas;
 using vcl::TPoint;
 
@@ -59,11 +62,6 @@ std::vector<Triangle> CallsAtDepth(TDepth depth) {
 }
 
 std::vector<TPoint> Vertices(const Triangle& t) { return {{t.X1, t.Y1}, {t.X2, t.Y2}, {t.X3, t.Y3}}; }
-
-bool SameSurface(const TCanvas& a, const TCanvas& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Bits(), a.Bits() + static_cast<size_t>(a.Width()) * a.Height(), b.Bits());
-}
 
 // Strictly inside: on the inner side of all three edges, on none of them.
 bool StrictlyInside(const Triangle& t, TPoint p) {

@@ -1,0 +1,95 @@
+// Every program's window against its own layout table, and against the picture recorded of it:
+// the first catches a window that builds other than its table says, the second a typo in a table
+// (a control moved, resized or retitled changes the picture).
+
+#include "testsupport/golden.h"
+#include "testsupport/ui.h"
+
+#ifdef WINDOW_SORTRACE
+#include "sortrace/window.h"
+#endif
+#ifdef WINDOW_INKPOUR
+#include "inkpour/window.h"
+#endif
+#ifdef WINDOW_TRIGASKET
+#include "trigasket/window.h"
+#endif
+#ifdef WINDOW_RIDGELINE
+#include "ridgeline/window.h"
+#endif
+#ifdef WINDOW_GCDLCM
+#include "gcdlcm/window.h"
+#endif
+#ifdef WINDOW_BANGCALC
+#include "bangcalc/window.h"
+#endif
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One program's window and the check of it.
+struct Program {
+    std::string name;
+    void (*check)(const std::string& name);
+};
+
+// Opens a window of class F as the program does and checks it against its table and its picture.
+// The picture is taken with the first tab stop focused, as the program starts, and with a text
+// cursor that does not blink, so the focused field looks the same at every grab.
+template <class F>
+void CheckWindow(const std::string& name) {
+    QApplication::setCursorFlashTime(0);
+    F* form = nullptr;
+    bool visibleWhenBuilt = false;
+    const auto window = testsupport::OpenWindow(form, {96, 13}, &visibleWhenBuilt);
+    ASSERT_TRUE(form->isActiveWindow());
+    EXPECT_EQ(visibleWhenBuilt, F::Layout().front().properties.visible) << "the window row's visible";
+    EXPECT_TRUE(testsupport::BuiltAsTableSays(*form, F::Layout()));
+    const auto stops = form->TabStops();
+    if (!stops.empty()) stops.front()->Widget()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::Shown(form), name + "/tests/golden/window.png"));
+    shell::Application.Reset();
+}
+
+std::vector<Program> Programs() {
+    return {
+#ifdef WINDOW_SORTRACE
+        {"sortrace", &CheckWindow<sortrace::TForm1>},
+#endif
+#ifdef WINDOW_INKPOUR
+        {"inkpour", &CheckWindow<inkpour::TForm1>},
+#endif
+#ifdef WINDOW_TRIGASKET
+        {"trigasket", &CheckWindow<trigasket::TControlPanel>},
+#endif
+#ifdef WINDOW_RIDGELINE
+        {"ridgeline", &CheckWindow<ridgeline::TControlPanel>},
+#endif
+#ifdef WINDOW_GCDLCM
+        {"gcdlcm", &CheckWindow<gcdlcm::TForm1>},
+#endif
+#ifdef WINDOW_BANGCALC
+        {"bangcalc", &CheckWindow<bangcalc::TForm1>},
+#endif
+    };
+}
+
+// The program's name where GoogleTest and CTest show the parameter.
+void PrintTo(const Program& program, std::ostream* os) { *os << program.name; }
+
+struct Window : ::testing::TestWithParam<Program> {};
+
+}  // namespace
+
+TEST_P(Window, IsBuiltAsItsTableSaysAndLooksAsRecorded) { GetParam().check(GetParam().name); }
+
+INSTANTIATE_TEST_SUITE_P(Programs, Window, ::testing::ValuesIn(Programs()),
+                         [](const ::testing::TestParamInfo<Program>& info) { return info.param.name; });
