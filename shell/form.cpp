@@ -153,7 +153,7 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
     setObjectName(ToQString(window.control));
     setWindowTitle(ToQString(window.text));
     // Each program links its own icon in, the picture its menu entry shows.
-    if (const QIcon icon(ProgramIconPath); !icon.isNull()) setWindowIcon(icon);
+    if (const QIcon icon(kProgramIconPath); !icon.isNull()) setWindowIcon(icon);
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToQColor(window.properties.color));

@@ -31,7 +31,7 @@ public:
 };
 
 // Where a program's own icon lies among its resources.
-inline constexpr const char* ProgramIconPath = ":/program/icon.png";
+inline constexpr const char* kProgramIconPath = ":/program/icon.png";
 
 // What the screen offers, as the window measures it when it is built.
 struct ScreenMetrics {

@@ -31,8 +31,8 @@ using testsupport::SameSurface;
 namespace {
 
 constexpr TColor kGrey = 0x969696;
-constexpr int W = 465;
-constexpr int H = 361;
+constexpr int kImageWidth = 465;
+constexpr int kImageHeight = 361;
 
 struct Point {
     int x, y;
@@ -119,25 +119,25 @@ protected:
 
 TEST_F(InkpourWindow, OpensWithAWhitePictureAndAFreeMap) {
     ASSERT_TRUE(form->Image1->HasCanvas()) << "Clear at creation makes the surface";
-    EXPECT_EQ(Surface().Width(), W);
-    EXPECT_EQ(Surface().Height(), H);
-    EXPECT_EQ(CountColor(Surface(), clWhite), W * H);
-    ASSERT_EQ(FillMap.Columns(), W + 1);
-    ASSERT_EQ(FillMap.Rows(), H + 1);
-    for (int x = 0; x <= W; ++x) {
-        for (int y = 0; y <= H; ++y) ASSERT_EQ(FillMap.Cell(x, y), kFree);
+    EXPECT_EQ(Surface().Width(), kImageWidth);
+    EXPECT_EQ(Surface().Height(), kImageHeight);
+    EXPECT_EQ(CountColor(Surface(), clWhite), kImageWidth * kImageHeight);
+    ASSERT_EQ(FillMap.Columns(), kImageWidth + 1);
+    ASSERT_EQ(FillMap.Rows(), kImageHeight + 1);
+    for (int x = 0; x <= kImageWidth; ++x) {
+        for (int y = 0; y <= kImageHeight; ++y) ASSERT_EQ(FillMap.Cell(x, y), kFree);
     }
     EXPECT_EQ(PointCount, 0);
     const QImage shown = testsupport::Shown(form->Image1);
     EXPECT_EQ(PixelColor(shown, 0, 0), clWhite);
-    EXPECT_EQ(PixelColor(shown, W - 1, H - 1), clWhite);
+    EXPECT_EQ(PixelColor(shown, kImageWidth - 1, kImageHeight - 1), clWhite);
 }
 
 TEST_F(InkpourWindow, AClosedOutlineFilledFromInsideWritesItsExactCount) {
     Polyline({{20, 20}, {120, 20}, {120, 100}, {20, 100}, {20, 20}});
     EXPECT_EQ(PointCount, 5);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x)
+    for (int y = 0; y < kImageHeight; ++y) {
+        for (int x = 0; x < kImageWidth; ++x)
             ASSERT_EQ(Surface().Pixel(x, y), OnOutline(x, y) ? clBlack : clWhite) << x << ", " << y;
     }
 
@@ -145,12 +145,12 @@ TEST_F(InkpourWindow, AClosedOutlineFilledFromInsideWritesItsExactCount) {
     EXPECT_EQ(PointCount, 0);
     EXPECT_TRUE(ShowsText(Surface(), 60, 60, "7821"));
     const TSize box = Surface().TextExtent("7821");
-    for (int y = 0; y <= H; ++y) {
-        for (int x = 0; x <= W; ++x) {
+    for (int y = 0; y <= kImageHeight; ++y) {
+        for (int x = 0; x <= kImageWidth; ++x) {
             const uint8_t cell = OnOutline(x, y) ? kBorder : InRectangle(x, y) ? kFilled : kFree;
             ASSERT_EQ(FillMap.Cell(x, y), cell) << x << ", " << y;
             const bool underText = x >= 60 && x < 60 + box.cx && y >= 60 && y < 60 + box.cy;
-            if (x < W && y < H && !underText) {
+            if (x < kImageWidth && y < kImageHeight && !underText) {
                 const TColor colour = cell == kBorder ? clBlack : cell == kFilled ? kGrey : clWhite;
                 ASSERT_EQ(Surface().Pixel(x, y), colour) << x << ", " << y;
             }
@@ -175,7 +175,7 @@ TEST_F(InkpourWindow, TheCountTextsGlyphsBecomeBordersWhileItsBoxKeepsTheCellsBe
 
     // Outside the outline: the line under the box is still a border, so the fill stays outside.
     Press(Qt::RightButton, 300, 200);
-    EXPECT_TRUE(ShowsText(Surface(), 300, 200, std::to_string(W * H - 101 * 81)));
+    EXPECT_TRUE(ShowsText(Surface(), 300, 200, std::to_string(kImageWidth * kImageHeight - 101 * 81)));
     const TSize box = Surface().TextExtent("7821");
     for (int y = 60; y < 60 + box.cy; ++y) {
         for (int x = 60; x < 60 + box.cx; ++x) {
@@ -205,9 +205,9 @@ TEST_F(InkpourWindow, SmazatErasesThePictureAndFreesEveryCell) {
     FillRectangleOutline();
     Polyline({{200, 200}, {300, 250}});
     testsupport::Click(form->Button1);
-    EXPECT_EQ(CountColor(Surface(), clWhite), W * H);
-    for (int x = 0; x <= W; ++x) {
-        for (int y = 0; y <= H; ++y) ASSERT_EQ(FillMap.Cell(x, y), kFree);
+    EXPECT_EQ(CountColor(Surface(), clWhite), kImageWidth * kImageHeight);
+    for (int x = 0; x <= kImageWidth; ++x) {
+        for (int y = 0; y <= kImageHeight; ++y) ASSERT_EQ(FillMap.Cell(x, y), kFree);
     }
     EXPECT_EQ(PointCount, 0);
     QApplication::processEvents();
@@ -233,7 +233,7 @@ TEST_F(InkpourWindow, AFillOfTheFreshPictureShowsItsGrowthEveryThousandPixels) {
     for (size_t k = 0; k < greyAtPaint.size(); ++k) ASSERT_EQ(greyAtPaint[k], 1000 * static_cast<int>(k + 1));
     EXPECT_TRUE(ShowsText(Surface(), 5, 5, "167865"));
     const TSize box = Surface().TextExtent("167865");
-    EXPECT_EQ(CountColor(Surface(), kGrey), W * H - box.cx * box.cy);
+    EXPECT_EQ(CountColor(Surface(), kGrey), kImageWidth * kImageHeight - box.cx * box.cy);
 
     // After the handler the screen shows the whole surface.
     QApplication::processEvents();
@@ -259,7 +259,7 @@ TEST_F(InkpourWindow, ThePolylinesLastPointIsNoBorderUntilTheNextSegmentPaintsIt
         EXPECT_EQ(CountColor(Surface(), clBlack), c.blackPixels);
         EXPECT_EQ(Surface().Pixel(c.left.back().x, c.left.back().y), c.lastPointPainted ? clBlack : clWhite);
         Press(Qt::RightButton, 300, 300);
-        EXPECT_TRUE(ShowsText(Surface(), 300, 300, std::to_string(W * H - c.blackPixels)));
+        EXPECT_TRUE(ShowsText(Surface(), 300, 300, std::to_string(kImageWidth * kImageHeight - c.blackPixels)));
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(InkpourWindow, EachPressOfADoubleClickIsAPressOfItsOwn) {
     EXPECT_TRUE(ShowsText(Surface(), 200, 150, "0"));
     const TSize full = Surface().TextExtent("167865");
     const TSize zero = Surface().TextExtent("0");
-    EXPECT_EQ(CountColor(Surface(), kGrey), W * H - full.cx * full.cy);
+    EXPECT_EQ(CountColor(Surface(), kGrey), kImageWidth * kImageHeight - full.cx * full.cy);
     TCanvas expected = CopyOf(Surface());
     expected.TextOut(200, 150, "167865");
     expected.TextOut(200, 150, "0");
@@ -299,7 +299,7 @@ TEST_F(InkpourWindow, ARightPressOutsideWhileTheLeftButtonIsHeldPaintsNothingAnd
     // Through the window system's path: the left press on the image grabs the mouse for it, so
     // the right press arrives there although it lies outside the image, some even outside the
     // window.
-    const Point outside[] = {{-5, 400}, {-3, 352}, {460, -4}, {W, H}, {-60, 100}};
+    const Point outside[] = {{-5, 400}, {-3, 352}, {460, -4}, {kImageWidth, kImageHeight}, {-60, 100}};
     QWindow* native = form->windowHandle();
     for (const Point& p : outside) {
         SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
@@ -469,7 +469,7 @@ TEST_F(InkpourWindow, TheWindowShowsThePictureAtTheImagesPlace) {
     QApplication::processEvents();
     EXPECT_EQ(Surface().Pixel(120, 100), kGrey);
     const QImage shown = testsupport::Shown(form);
-    const QRect place(form->Image1->mapTo(form, QPoint(0, 0)), QSize(W, H));
+    const QRect place(form->Image1->mapTo(form, QPoint(0, 0)), QSize(kImageWidth, kImageHeight));
     EXPECT_TRUE(testsupport::SameImage(shown.copy(place), CanvasImage(Surface())));
     EXPECT_EQ(PixelColor(shown, place.left() - 1, place.top()), ColorToRGB(clBtnFace)) << "the window around it";
 }
