@@ -1,6 +1,7 @@
 // How each program starts: it reads no command line, and where no display can be opened it says
 // so in one line and ends with exit code 1 instead of aborting.
 
+#include "e2e/built.h"
 #include "e2e/xsession.h"
 #include "testsupport/surface.h"
 
@@ -19,29 +20,6 @@ using namespace e2e;
 extern e2e::XServer* Server;
 
 namespace {
-
-std::vector<std::pair<std::string, QString>> Programs() {
-    std::vector<std::pair<std::string, QString>> programs;
-#ifdef APP_SORTRACE
-    programs.emplace_back("sortrace", APP_SORTRACE);
-#endif
-#ifdef APP_INKPOUR
-    programs.emplace_back("inkpour", APP_INKPOUR);
-#endif
-#ifdef APP_TRIGASKET
-    programs.emplace_back("trigasket", APP_TRIGASKET);
-#endif
-#ifdef APP_RIDGELINE
-    programs.emplace_back("ridgeline", APP_RIDGELINE);
-#endif
-#ifdef APP_GCDLCM
-    programs.emplace_back("gcdlcm", APP_GCDLCM);
-#endif
-#ifdef APP_BANGCALC
-    programs.emplace_back("bangcalc", APP_BANGCALC);
-#endif
-    return programs;
-}
 
 struct Ended {
     bool normalExit = false;
@@ -94,13 +72,14 @@ TEST(Startup, WithoutADisplayEachProgramSaysSoInOneLineAndEndsWithCodeOne) {
         {"a platform plugin that is not installed",
          {{"QT_QPA_PLATFORM", "wayland-nonesuch"}, {"WAYLAND_DISPLAY", "wayland-nobody"}}},
     };
-    for (const auto& [name, path] : Programs()) {
+    for (const BuiltProgram& program : BuiltPrograms()) {
+        const std::string& name = program.name;
         for (const auto& [way, settings] : ways) {
             // Every program for the plainest way; one program for the rest, which share its start.
             if (!settings.empty() && name != "gcdlcm") continue;
             QProcessEnvironment env = Nowhere(runtime.path());
             for (const auto& [variable, value] : settings) env.insert(variable, value);
-            const Ended ended = RunToEnd(path, env);
+            const Ended ended = RunToEnd(program.path, env);
             const std::string what = name + ", " + way + ": " + ended.err.toStdString();
             EXPECT_TRUE(ended.normalExit) << what;
             EXPECT_EQ(ended.code, 1) << what;

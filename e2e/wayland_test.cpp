@@ -5,6 +5,7 @@
 // reader.
 
 #include "e2e/atspi.h"
+#include "e2e/built.h"
 #include "e2e/places.h"
 #include "e2e/xsession.h"
 
@@ -20,25 +21,6 @@
 #include <csignal>
 #include <string>
 #include <vector>
-
-#ifdef APP_SORTRACE
-#include "sortrace/window.h"
-#endif
-#ifdef APP_INKPOUR
-#include "inkpour/window.h"
-#endif
-#ifdef APP_TRIGASKET
-#include "trigasket/window.h"
-#endif
-#ifdef APP_RIDGELINE
-#include "ridgeline/window.h"
-#endif
-#ifdef APP_GCDLCM
-#include "gcdlcm/window.h"
-#endif
-#ifdef APP_BANGCALC
-#include "bangcalc/window.h"
-#endif
 
 using namespace e2e;
 
@@ -87,34 +69,6 @@ private:
     bool running_ = false;
 };
 
-struct Started {
-    const char* path;
-    const shell::LayoutTable& layout;
-};
-
-std::vector<Started> Programs() {
-    std::vector<Started> programs;
-#ifdef APP_SORTRACE
-    programs.push_back({APP_SORTRACE, sortrace::TForm1::Layout()});
-#endif
-#ifdef APP_INKPOUR
-    programs.push_back({APP_INKPOUR, inkpour::TForm1::Layout()});
-#endif
-#ifdef APP_TRIGASKET
-    programs.push_back({APP_TRIGASKET, trigasket::TControlPanel::Layout()});
-#endif
-#ifdef APP_RIDGELINE
-    programs.push_back({APP_RIDGELINE, ridgeline::TControlPanel::Layout()});
-#endif
-#ifdef APP_GCDLCM
-    programs.push_back({APP_GCDLCM, gcdlcm::TForm1::Layout()});
-#endif
-#ifdef APP_BANGCALC
-    programs.push_back({APP_BANGCALC, bangcalc::TForm1::Layout()});
-#endif
-    return programs;
-}
-
 bool Has(const std::vector<std::string>& states, const std::string& state) {
     return std::find(states.begin(), states.end(), state) != states.end();
 }
@@ -126,7 +80,7 @@ TEST(Wayland, WhereNoXServerAnswersEachProgramShowsItsWindowOnWestonAndEndsWithC
     ASSERT_TRUE(weston.Running()) << "no headless weston (install weston and qt6-wayland)";
     const AccessibilityBus& bus = AccessibilityBus::Shared();
     ASSERT_TRUE(bus.Running()) << bus.Failure();
-    for (const Started& started : Programs()) {
+    for (const BuiltProgram& started : BuiltPrograms()) {
         // No X display at all, or one that nobody serves: the Wayland display is the one left.
         for (const QString& display : {QString(), QString(":1999")}) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
