@@ -207,7 +207,7 @@ TEST_P(Trigasket, KeypadEnterOnDrawPaintsTheFigureAndExitEnds) {
     const QImage golden =
         QImage(SOURCE_DIR "/trigasket/tests/golden/sierpinski.png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(golden.isNull());
-    EXPECT_TRUE(testsupport::SameImage(GrabWhenShown(window, image, golden), golden));
+    EXPECT_TRUE(testsupport::SameImage(Shown(window, image), golden));
     Click(window, Middle(layout, "Button2"));  // "Exit"
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -232,7 +232,7 @@ TEST_P(Ridgeline, PaintsTheRunsFirstLineToTheClientWidth) {
     vcl::TCanvas expected(image.width(), image.height());
     rtl::RandSeed() = 0;
     ridgeline::DrawRidge(expected, client.width());
-    const QImage shown = GrabWhenShown(window, image, vcl::CanvasImage(expected));
+    const QImage shown = Shown(window, image);
     EXPECT_GT(testsupport::CountColor(shown, vcl::clBlack), 300);
     EXPECT_TRUE(testsupport::SameImage(shown, vcl::CanvasImage(expected)));
     CloseWindow(window);

@@ -367,16 +367,6 @@ QImage Grab(unsigned long window, const QRect& area) {
     return out;
 }
 
-QImage GrabWhenShown(unsigned long window, const QRect& area, const QImage& expected, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        QImage shown = Grab(window, area);
-        if (testsupport::Compare(shown, expected).count == 0 || timer.elapsed() >= timeoutMs) return shown;
-        Settle(50);
-    }
-}
-
 bool Idle(unsigned long window, int timeoutMs) {
     // A connection of its own, which alone hears the answers sent to the root window (the program
     // sends them to those who listen for changes of its structure).

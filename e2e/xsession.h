@@ -84,9 +84,6 @@ QRect OuterGeometry(unsigned long window);
 QImage WindowIcon(unsigned long window, QSize size);
 // What the screen shows of a rectangle in the window's client coordinates.
 QImage Grab(unsigned long window, const QRect& area);
-// Grabs the area until it shows `expected` or the time is up, for pictures a program paints after
-// input; the last grab is returned either way. A slow build (sanitizers) may take seconds.
-QImage GrabWhenShown(unsigned long window, const QRect& area, const QImage& expected, int timeoutMs = 10000);
 // Waits until the program that owns the window has handled all input sent before the call and
 // painted what that changed: it answers the window manager's ping only when its event loop comes
 // to it, after the input and any long handler before it. False when no answer came in time.
