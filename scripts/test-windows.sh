@@ -10,11 +10,11 @@ export WINELOADER=/usr/lib/wine/wine64
 # Neither the .NET nor the HTML engine is needed; without this the first start offers to install them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-# Wine takes the user's locale from LC_ALL and its time zone from TZ, and keeps the locale's
-# settings in the prefix's registry, so wineboot and every program run with the same ones. A Greek
-# locale has a designator outside ASCII and an ANSI code page (1253) other than the usual 1252; a
-# zone 5:45 from Greenwich shows a clock read in the wrong zone. The rtl tests check both arrived.
-wine=(env LC_ALL=el_GR.UTF-8 TZ=Asia/Kathmandu /usr/lib/wine/wine64)
+# Wine takes the user's locale from LC_ALL and its time zone from TZ. A Greek locale has a
+# designator outside ASCII and an ANSI code page (1253) other than the usual 1252; a zone 5:45 from
+# Greenwich shows a clock read in the wrong zone. The rtl tests check both arrived.
+zone=Asia/Kathmandu
+wine=(env LC_ALL=el_GR.UTF-8 TZ=$zone /usr/lib/wine/wine64)
 wineserver=/usr/lib/wine/wineserver64
 
 # The first run makes the prefix. Wine's own services start with the first program of a run and
@@ -34,22 +34,36 @@ mapfile -t programs < <(find "$build" -name '*_test.exe' | sort)
 [ ${#programs[@]} -gt 0 ] || { echo "windows: no test programs in $build"; exit 1; }
 passed=0
 failed=0
-for exe in "${programs[@]}"; do
-  log=${exe%.exe}.log
-  start=$SECONDS
-  "${wine[@]}" "$exe" --gtest_brief=1 > "$log" 2>&1
+# Runs one test program with the given command and counts its tests.
+run() {
+  local label=$1 log=$2
+  shift 2
+  local start=$SECONDS rc p f
+  "$@" > "$log" 2>&1
   rc=$?
   sed -i 's/\r$//' "$log"
   p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
   f=$(grep -c '^\[  FAILED  \] .* ([0-9]* ms)$' "$log")
-  passed=$((passed + ${p:-0}))
-  # A program that ends without GoogleTest's summary (a crash) counts as one failure.
-  if [ "$rc" -ne 0 ] || [ "$f" -gt 0 ] || [ -z "$p" ]; then
+  # A program that ends without GoogleTest's summary (a crash), or passes none of its tests,
+  # counts as one failure.
+  if [ "$rc" -ne 0 ] || [ "$f" -gt 0 ] || [ -z "$p" ] || [ "$p" -eq 0 ]; then
     [ "$f" -gt 0 ] || f=1
     failed=$((failed + f))
     cat "$log"
   fi
-  printf '  %-22s %4d tests passed, %d failed, %3d s\n' "$(basename "$exe")" "${p:-0}" "$f" $((SECONDS - start))
+  passed=$((passed + ${p:-0}))
+  printf '  %-34s %4d tests passed, %d failed, %3d s\n' "$label" "${p:-0}" "$f" $((SECONDS - start))
+}
+for exe in "${programs[@]}"; do
+  run "$(basename "$exe")" "${exe%.exe}.log" "${wine[@]}" "$exe" --gtest_brief=1
+done
+# The clock format again as the user's own, with a 24-hour locale and a 12-hour one whose
+# designators are ASCII: each run checks that the user's locale became the one LC_ALL names.
+rtl=$(printf '%s\n' "${programs[@]}" | grep '/rtl_test\.exe$')
+for locale in de_DE en_US; do
+  run "rtl_test.exe in $locale" "${rtl%.exe}.$locale.log" \
+    env LC_ALL=$locale.UTF-8 TZ=$zone /usr/lib/wine/wine64 "$rtl" --gtest_brief=1 \
+    --gtest_filter='WindowsTimeFormat.TheUserLocaleIsTheOneTheEnvironmentNames:Time.*'
 done
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
