@@ -109,31 +109,6 @@ AtspiAccessible* FindWindow(long pid, const std::string& window) {
     return found;
 }
 
-bool PressIn(AtspiAccessible* object, const std::string& button, int depth) {
-    if (atspi_accessible_get_role(object, nullptr) == ATSPI_ROLE_PUSH_BUTTON &&
-        Take(atspi_accessible_get_name(object, nullptr)) == button) {
-        AtspiAction* action = atspi_accessible_get_action_iface(object);
-        if (!action) return false;
-        bool pressed = false;
-        for (gint i = 0; i < atspi_action_get_n_actions(action, nullptr) && !pressed; ++i) {
-            if (Take(atspi_action_get_action_name(action, i, nullptr)) == "Press")
-                pressed = atspi_action_do_action(action, i, nullptr);
-        }
-        g_object_unref(action);
-        return pressed;
-    }
-    if (depth > 16 || atspi_accessible_get_role(object, nullptr) == ATSPI_ROLE_TABLE) return false;
-    const gint children = atspi_accessible_get_child_count(object, nullptr);
-    bool pressed = false;
-    for (gint i = 0; i < children && !pressed; ++i) {
-        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, nullptr)) {
-            pressed = PressIn(child, button, depth + 1);
-            g_object_unref(child);
-        }
-    }
-    return pressed;
-}
-
 }  // namespace
 
 AccessibilityBus::AccessibilityBus() {
@@ -226,25 +201,6 @@ std::vector<AccessibleNode> AccessibleTree(long pid, const std::string& window, 
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return tree;
-}
-
-bool PressButton(long pid, const std::string& button) {
-    AtspiAccessible* app = nullptr;
-    Pump();
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    const gint apps = desktop ? atspi_accessible_get_child_count(desktop, nullptr) : 0;
-    for (gint i = 0; i < apps && !app; ++i) {
-        AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-        if (candidate && static_cast<long>(atspi_accessible_get_process_id(candidate, nullptr)) == pid)
-            app = candidate;
-        else if (candidate)
-            g_object_unref(candidate);
-    }
-    if (desktop) g_object_unref(desktop);
-    if (!app) return false;
-    const bool pressed = PressIn(app, button, 0);
-    g_object_unref(app);
-    return pressed;
 }
 
 }  // namespace e2e

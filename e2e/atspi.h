@@ -41,8 +41,4 @@ struct AccessibleNode {
 // table's cells are left out. Empty when no such window is announced within the time given.
 std::vector<AccessibleNode> AccessibleTree(long pid, const std::string& window, int timeoutMs = 30000);
 
-// Performs the default action ("Press") of the push button named `button` of process `pid`, as a
-// screen reader user does. False when there is no such button.
-bool PressButton(long pid, const std::string& button);
-
 }  // namespace e2e
