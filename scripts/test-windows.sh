@@ -13,8 +13,12 @@ unset DISPLAY WAYLAND_DISPLAY
 # Wine takes the user's locale from LC_ALL and its time zone from TZ. A Greek locale has a
 # designator outside ASCII and an ANSI code page (1253) other than the usual 1252; a zone 5:45 from
 # Greenwich shows a clock read in the wrong zone. The rtl tests check both arrived.
-zone=Asia/Kathmandu
-wine=(env LC_ALL=el_GR.UTF-8 TZ=$zone /usr/lib/wine/wine64)
+# in_locale LOCALE COMMAND...: a Wine program run with that locale as the user's, in that zone.
+in_locale() {
+  local locale=$1
+  shift
+  env LC_ALL="$locale" TZ=Asia/Kathmandu /usr/lib/wine/wine64 "$@"
+}
 wineserver=/usr/lib/wine/wineserver64
 
 # The first run makes the prefix. Wine's own services start with the first program of a run and
@@ -22,7 +26,7 @@ wineserver=/usr/lib/wine/wineserver64
 # would never close.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   start=$SECONDS
-  "${wine[@]}" wineboot --init > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
+  in_locale el_GR.UTF-8 wineboot --init > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
   echo "windows: Wine prefix made in $((SECONDS - start)) s"
 fi
 # One server and one set of services for the whole run: each program then starts in about a
@@ -55,14 +59,14 @@ run() {
   printf '  %-34s %4d tests passed, %d failed, %3d s\n' "$label" "${p:-0}" "$f" $((SECONDS - start))
 }
 for exe in "${programs[@]}"; do
-  run "$(basename "$exe")" "${exe%.exe}.log" "${wine[@]}" "$exe" --gtest_brief=1
+  run "$(basename "$exe")" "${exe%.exe}.log" in_locale el_GR.UTF-8 "$exe" --gtest_brief=1
 done
 # The clock format again as the user's own, with a 24-hour locale and a 12-hour one whose
 # designators are ASCII: each run checks that the user's locale became the one LC_ALL names.
 rtl=$(printf '%s\n' "${programs[@]}" | grep '/rtl_test\.exe$')
 for locale in de_DE en_US; do
   run "rtl_test.exe in $locale" "${rtl%.exe}.$locale.log" \
-    env LC_ALL=$locale.UTF-8 TZ=$zone /usr/lib/wine/wine64 "$rtl" --gtest_brief=1 \
+    in_locale $locale.UTF-8 "$rtl" --gtest_brief=1 \
     --gtest_filter='WindowsTimeFormat.TheUserLocaleIsTheOneTheEnvironmentNames:Time.*'
 done
 echo "windows: $passed passed, $failed failed"
