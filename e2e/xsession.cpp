@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -11,8 +12,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,6 +32,12 @@ namespace {
 
 Display* xdisplay = nullptr;
 pid_t serverPid = -1;
+
+// The programs started and not yet stopped, the windows found of each, and the last input sent,
+// so that a case whose window has gone can say which program ended, how, and after what.
+std::vector<Program*> programs;
+std::map<unsigned long, Program*> owners;
+std::string lastInput = "none";
 
 Display* X() {
     if (!xdisplay) xdisplay = XOpenDisplay(nullptr);
@@ -199,6 +210,8 @@ Program::Program(const QString& path, const QString& display, const QStringList&
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(path, {});
     process_.waitForStarted(10000);
+    programs.push_back(this);
+    lastInput = "none";
 }
 
 Program::Program(const QString& path, const QProcessEnvironment& environment, const QStringList& arguments) {
@@ -206,9 +219,13 @@ Program::Program(const QString& path, const QProcessEnvironment& environment, co
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(path, arguments);
     process_.waitForStarted(10000);
+    programs.push_back(this);
+    lastInput = "none";
 }
 
 Program::~Program() {
+    programs.erase(std::find(programs.begin(), programs.end(), this));
+    std::erase_if(owners, [this](const auto& owned) { return owned.second == this; });
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
         process_.waitForFinished(5000);
@@ -268,6 +285,7 @@ unsigned long Program::WaitForWindow(const std::string& caption, int timeoutMs) 
     while (timer.elapsed() < timeoutMs) {
         XSync(X(), False);
         if (const Window found = FindWindow(DefaultRootWindow(X()), pid, caption)) {
+            owners[found] = this;
             Settle(200);
             return found;
         }
@@ -278,6 +296,16 @@ unsigned long Program::WaitForWindow(const std::string& caption, int timeoutMs) 
     std::fprintf(stderr, "no window \"%s\" of process %lu (%s); its windows:%s\n", caption.c_str(), pid,
                  process_.state() == QProcess::NotRunning ? "ended" : "running", seen.empty() ? " none" : seen.c_str());
     return 0;
+}
+
+std::string Program::Ended(int timeoutMs) {
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) return {};
+    const std::string name = QFileInfo(process_.program()).fileName().toStdString();
+    if (process_.exitStatus() == QProcess::NormalExit)
+        return name + " ended with exit code " + std::to_string(process_.exitCode());
+    // After a crash QProcess keeps the number of the signal that ended the process as its code.
+    const int signal = process_.exitCode();
+    return name + " ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
 }
 
 int Program::WaitForExit(int timeoutMs) {
@@ -355,12 +383,53 @@ QImage WindowIcon(unsigned long window, QSize size) {
     return found;
 }
 
+namespace {
+
+// The program this test started that owns the window: the one that showed it, or the one whose
+// process id the window carries.
+Program* Owner(unsigned long window) {
+    if (const auto found = owners.find(window); found != owners.end()) return found->second;
+    const unsigned long pid = Cardinal(window, "_NET_WM_PID");
+    for (Program* program : programs)
+        if (pid != 0 && static_cast<unsigned long>(program->Pid()) == pid) return owners[window] = program;
+    return nullptr;
+}
+
+std::string Hex(unsigned long window) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+// Throws when the window's program has ended or the window no longer exists.
+void FailIfGone(unsigned long window) {
+    Program* owner = Owner(window);
+    std::string ended = owner ? owner->Ended() : std::string();
+    XWindowAttributes attributes;
+    const bool exists = XGetWindowAttributes(X(), window, &attributes) != 0;
+    if (ended.empty() && exists) return;
+    // The server takes a program's windows away as soon as its connection closes, which may be a
+    // moment before this process learns that the program has ended.
+    if (ended.empty() && owner) ended = owner->Ended(2000);
+    std::string what = ended.empty() ? "window " + Hex(window) + " is gone" + (owner ? ", its program still runs" : "")
+                                     : ended + " (its window " + Hex(window) + (exists ? " still shown)" : " gone)");
+    throw std::runtime_error(what + "; the last input sent: " + lastInput);
+}
+
+}  // namespace
+
 QImage Grab(unsigned long window, const QRect& area) {
     XSync(X(), False);
+    FailIfGone(window);
     XImage* image = XGetImage(X(), window, area.x(), area.y(), static_cast<unsigned>(area.width()),
                               static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+    if (!image) {
+        FailIfGone(window);
+        throw std::runtime_error("the area (" + std::to_string(area.x()) + ", " + std::to_string(area.y()) + ") " +
+                                 std::to_string(area.width()) + "x" + std::to_string(area.height()) + " of window " +
+                                 Hex(window) + " cannot be read");
+    }
     QImage out(area.size(), QImage::Format_RGB32);
-    if (!image) return out;
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x) out.setPixel(x, y, 0xFF000000u | (XGetPixel(image, x, y) & 0xFFFFFFu));
     XDestroyImage(image);
@@ -405,6 +474,12 @@ bool Idle(unsigned long window, int timeoutMs) {
             if (answered) break;
             // This process goes on serving what it offers, such as a clipboard the program pastes.
             QCoreApplication::processEvents();
+            try {
+                FailIfGone(window);
+            } catch (...) {
+                XCloseDisplay(display);
+                throw;
+            }
             QThread::msleep(5);
         }
     }
@@ -426,12 +501,16 @@ QImage Shown(unsigned long window, const QRect& area) {
 
 void Click(unsigned long window, int x, int y, int button) {
     const QRect g = WindowGeometry(window);
+    lastInput =
+        "click of button " + std::to_string(button) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     Run({"mousemove", QString::number(g.x() + x), QString::number(g.y() + y), "click", QString::number(button)});
     Settle();
 }
 
 void PressAt(unsigned long window, QPoint at, int button) {
     const QRect g = WindowGeometry(window);
+    lastInput = "press of button " + std::to_string(button) + " at (" + std::to_string(at.x()) + ", " +
+                std::to_string(at.y()) + ")";
     Run({"mousemove", QString::number(g.x() + at.x()), QString::number(g.y() + at.y()), "mousedown",
          QString::number(button)});
     Settle();
@@ -439,17 +518,21 @@ void PressAt(unsigned long window, QPoint at, int button) {
 
 void ReleaseAt(unsigned long window, QPoint at, int button) {
     const QRect g = WindowGeometry(window);
+    lastInput = "release of button " + std::to_string(button) + " at (" + std::to_string(at.x()) + ", " +
+                std::to_string(at.y()) + ")";
     Run({"mousemove", QString::number(g.x() + at.x()), QString::number(g.y() + at.y()), "mouseup",
          QString::number(button)});
     Settle();
 }
 
 void Type(const std::string& text) {
+    lastInput = "typing \"" + text.substr(0, 40) + (text.size() > 40 ? "...\"" : "\"");
     Run({"type", "--delay", "30", QString::fromStdString(text)});
     Settle();
 }
 
 void Key(const std::string& keys) {
+    lastInput = "key " + keys;
     Run({"key", QString::fromStdString(keys)});
     Settle();
 }
@@ -511,6 +594,7 @@ bool WaitForFocus(unsigned long window, int timeoutMs) {
 }
 
 void CloseWindow(unsigned long window) {
+    lastInput = "close request to window " + Hex(window);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

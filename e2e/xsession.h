@@ -58,12 +58,17 @@ public:
     // them, with arguments.
     Program(const QString& path, const QProcessEnvironment& environment, const QStringList& arguments = {});
     ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     // Waits for a visible top-level window of this program with the given caption.
     unsigned long WaitForWindow(const std::string& caption, int timeoutMs = 15000);
     // Waits for the process to end; returns its exit code, or -1 when it did not end in time.
     int WaitForExit(int timeoutMs = 15000);
     qint64 Pid() const { return process_.processId(); }
+    // How the process ended ("sortrace ended with exit code 0", "... by signal 11 (Segmentation
+    // fault)"); empty while it still runs after waiting up to timeoutMs for its end.
+    std::string Ended(int timeoutMs = 0);
 
 private:
     QProcess process_;
@@ -82,6 +87,10 @@ QRect OuterGeometry(unsigned long window);
 // The icon the window gives the desktop for its title bar and task list, at the size asked for
 // (a null image where it gives none of that size).
 QImage WindowIcon(unsigned long window, QSize size);
+// Grab, Idle and Shown throw std::runtime_error when the window is gone or the program that owns
+// it has ended: the case stops at once and says how the program ended and what input it was sent
+// last, where waiting for a picture or an answer that cannot come would stall it for minutes.
+//
 // What the screen shows of a rectangle in the window's client coordinates.
 QImage Grab(unsigned long window, const QRect& area);
 // Waits until the program that owns the window has handled all input sent before the call and
