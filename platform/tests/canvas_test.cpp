@@ -117,6 +117,41 @@ TEST(Canvas, RectangleLeavesOutRightAndBottomEdges) {
     EXPECT_TRUE(BlackPixels(whole).empty());
 }
 
+TEST(Canvas, RectanglePartlyOutsidePaintsOnlyItsPixelsInside) {
+    struct Case {
+        const char* where;
+        int x1, y1, x2, y2;
+    };
+    // On a surface of 8 by 6.
+    const Case cases[] = {
+        {"across the left edge", -3, 1, 4, 5},
+        {"across the right edge", 5, 1, 11, 5},
+        {"across the top edge", 2, -3, 6, 3},
+        {"across the bottom edge", 2, 3, 6, 9},
+        {"over the top left corner", -3, -3, 3, 3},
+        {"over the top right corner", 5, -2, 11, 3},
+        {"over the bottom left corner", -2, 4, 3, 10},
+        {"over the bottom right corner", 5, 4, 12, 9},
+        {"around the whole surface", -2, -2, 10, 8},
+        {"wholly to the left", -9, 1, -1, 5},
+        {"wholly below", 1, 7, 5, 12},
+    };
+    for (const Case& r : cases) {
+        TCanvas c(8, 6);
+        c.Pen.Color = clBlack;
+        c.Brush.Color = clRed;
+        c.Rectangle(r.x1, r.y1, r.x2, r.y2);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+                const bool edge = inside && (x == r.x1 || x == r.x2 - 1 || y == r.y1 || y == r.y2 - 1);
+                const TColor want = !inside ? clWhite : edge ? clBlack : clRed;
+                ASSERT_EQ(c.Pixel(x, y), want) << r.where << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(Canvas, FloodFillIsFourWayAndHeldByADiagonalOutline) {
     // A diamond drawn with sloped lines: its pixels touch only at corners, yet the fill stays in.
     TCanvas c(21, 21);
