@@ -19,6 +19,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 using namespace shell;
 using namespace vcl;
@@ -407,6 +408,25 @@ TEST(Layout, AFieldIsNamedByTheCaptionBesideItOrByItsRowName) {
         EXPECT_EQ(edit.role, QAccessible::EditableText) << what;
         EXPECT_EQ(edit.name, c.name) << what;
         EXPECT_EQ(edit.labelledBy, c.labelled ? std::string(c.caption.text) : "") << what;
+    }
+}
+
+TEST(Layout, OfTwoCaptionsBesideAFieldTheNearestNamesIt) {
+    // Both within reach of the field at (100, 40, 60, 21): one 4 px left of it, one 22 px.
+    const Row nearer{"StaticText1", Kind::TStaticText, 80, 42, 16, 17, "b=", {}, {}};
+    const Row farther{"StaticText2", Kind::TStaticText, 54, 42, 24, 17, "a=", {}, {}};
+    for (const auto& [first, second] : {std::pair{nearer, farther}, std::pair{farther, nearer}}) {
+        const shell::LayoutTable table = {
+            {"Naming", Kind::TForm, 0, 0, 300, 200, "Naming", {}, {}},
+            {"Edit1", Kind::TEdit, 100, 40, 60, 21, "", {.tabOrder = 0}, {}},
+            first,
+            second,
+        };
+        TForm form;
+        ASSERT_NO_THROW(form.Build(table, {96, 13}));
+        const testsupport::Announced edit = testsupport::Announce(form.FindControl("Edit1")->Widget());
+        EXPECT_EQ(edit.name, "b=") << first.text << " listed first";
+        EXPECT_EQ(edit.labelledBy, "b=") << first.text << " listed first";
     }
 }
 
