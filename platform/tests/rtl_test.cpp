@@ -9,16 +9,24 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #if defined(_WIN32)
 #include <float.h>
 #include <windows.h>
+#endif
+#if defined(USER_CLOCK)
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using namespace rtl;
@@ -479,5 +487,96 @@ TEST(WindowsTimeFormat, TheUserLocaleIsTheOneTheEnvironmentNames) {
     ASSERT_GT(GetUserDefaultLocaleName(user, LOCALE_NAME_MAX_LENGTH), 0);
     EXPECT_EQ(std::wstring(user), match->name) << "the user's locale did not follow LC_ALL";
     EXPECT_EQ(TimeToStr(EncodeTime(13, 5, 9, 0), SystemTimeFormat()), match->afternoon);
+}
+#endif
+
+#if defined(USER_CLOCK)
+namespace {
+
+// Runs a program with the environment given and returns its exit status and what it wrote.
+std::pair<int, std::string> RunProgram(std::vector<std::string> args, std::vector<std::string> env) {
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {-1, "no pipe"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    if (spawned != 0) return {-1, args[0] + " could not be started"};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// This process's environment without any locale setting of the user's, with the ones given.
+std::vector<std::string> EnvironmentWith(std::initializer_list<std::string> settings) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view setting(*e);
+        if (setting.starts_with("LC_") || setting.starts_with("LANG=") || setting.starts_with("LANGUAGE=") ||
+            setting.starts_with("LOCPATH="))
+            continue;
+        env.emplace_back(setting);
+    }
+    env.insert(env.end(), settings);
+    return env;
+}
+
+// Makes the locale (say "en_US.UTF-8") from the C library's sources into the folder, unless an
+// earlier run made it. It is made under a name of its own and then renamed, so a run that stops
+// halfway leaves nothing that a later one would take for the locale.
+::testing::AssertionResult MakeLocale(const std::filesystem::path& folder, const std::string& locale) {
+    const std::filesystem::path made = folder / locale;
+    if (std::filesystem::exists(made / "LC_TIME")) return ::testing::AssertionSuccess();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path part = folder / (locale + ".part" + std::to_string(getpid()));
+    std::filesystem::remove_all(part);
+    const std::string source = locale.substr(0, locale.find('.'));
+    const auto [status, output] =
+        RunProgram({"localedef", "-i", source, "-f", "UTF-8", part.string()}, EnvironmentWith({}));
+    std::error_code ignored;
+    if (status == 0) std::filesystem::rename(part, made, ignored);
+    std::filesystem::remove_all(part, ignored);
+    if (std::filesystem::exists(made / "LC_TIME")) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "localedef could not make " << locale << " (exit status " << status
+                                         << "; scripts/setup-deps.sh installs the locales package it reads): "
+                                         << output;
+}
+
+}  // namespace
+
+// The clock as the user sees it, with the user's locale named in the environment: 12 hours with
+// the locale's designators, or 24. The locale is read once, at the first clock reading, so each
+// one is tried in a program of its own.
+TEST(UserTimeFormat, FollowsTheLocaleTheEnvironmentNames) {
+    struct Case {
+        const char* locale;
+        const char* afternoon;  // 13:05:09
+        const char* midnight;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "01:05:09 PM", "12:00:00 AM"},
+        {"de_DE.UTF-8", "13:05:09", "00:00:00"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(MakeLocale(LOCALE_DIR, c.locale));
+        const auto [status, shown] = RunProgram(
+            {USER_CLOCK}, EnvironmentWith({std::string("LOCPATH=") + LOCALE_DIR, std::string("LC_ALL=") + c.locale}));
+        ASSERT_EQ(status, 0) << shown;
+        // The first line is the locale the C library took: the one named, not a fallback to C.
+        EXPECT_EQ(shown, std::string(c.locale) + "\n" + c.afternoon + "\n" + c.midnight + "\n");
+    }
 }
 #endif

@@ -1,0 +1,13 @@
+// Shows the clock as the user's locale has it, one line each: the locale the C library took for
+// times from the environment, then 13:05:09 and midnight as the program's own clock writes them.
+#include "platform/rtl.h"
+
+#include <clocale>
+#include <cstdio>
+
+int main() {
+    const char* locale = std::setlocale(LC_TIME, "");
+    std::printf("%s\n%s\n%s\n", locale ? locale : "(none)", rtl::TimeToStr(rtl::EncodeTime(13, 5, 9, 0)).c_str(),
+                rtl::TimeToStr(0.0).c_str());
+    return 0;
+}
