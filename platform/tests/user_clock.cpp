@@ -5,6 +5,11 @@
 #include <clocale>
 #include <cstdio>
 
+// The C library's newlocale does not free the list of folders it made from LOCPATH when it finds
+// the locale there, and this program always runs with LOCPATH set: the leak checker of the
+// sanitizer build is told so here, where nothing else can hide behind it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 int main() {
     const char* locale = std::setlocale(LC_TIME, "");
     std::printf("%s\n%s\n%s\n", locale ? locale : "(none)", rtl::TimeToStr(rtl::EncodeTime(13, 5, 9, 0)).c_str(),
