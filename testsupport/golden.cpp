@@ -10,6 +10,20 @@
 
 namespace testsupport {
 
+namespace {
+
+// The stem of the files a failed comparison leaves: the image's path without the golden folder
+// and the extension, folders joined by '-' ("sortrace/tests/golden/window.png" gives
+// "sortrace-window"), so the outputs of two images of one name stay apart.
+QString EvidenceStem(const std::string& relativePath) {
+    QString stem = QString::fromStdString(relativePath);
+    stem.remove(QStringLiteral("tests/golden/"));
+    if (stem.endsWith(QStringLiteral(".png"))) stem.chop(4);
+    return stem.replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+}  // namespace
+
 ::testing::AssertionResult MatchesGolden(const QImage& image, const std::string& relativePath) {
     const QString expectedPath = QString::fromStdString(std::string(GOLDEN_DIR) + "/" + relativePath);
     const QImage actual = image.convertToFormat(QImage::Format_RGB32);
@@ -24,20 +38,34 @@ namespace testsupport {
         return ::testing::AssertionFailure() << "no golden image " << relativePath
                                              << "; record it with UPDATE_GOLDEN=1 and look at it before committing";
     }
-    if (expected.size() != actual.size()) {
-        return ::testing::AssertionFailure() << relativePath << ": size " << actual.width() << "x" << actual.height()
-                                             << ", expected " << expected.width() << "x" << expected.height();
-    }
+    const bool sameSize = expected.size() == actual.size();
     const ImageDifference d = Compare(actual, expected);
-    if (d.count == 0) return ::testing::AssertionSuccess();
-    const QString base = QFileInfo(expectedPath).completeBaseName();
-    actual.save(base + ".actual.png", "PNG");
-    d.marked.save(base + ".diff.png", "PNG");
-    return ::testing::AssertionFailure()
-           << relativePath << ": " << d.count << " pixels differ, first at (" << d.first.x() << ", " << d.first.y()
-           << "); wrote " << base.toStdString() << ".actual.png and " << base.toStdString() << ".diff.png in "
-           << QDir::currentPath().toStdString()
-           << " (red: differs). If the change is intended, re-record with UPDATE_GOLDEN=1.";
+    if (sameSize && d.count == 0) return ::testing::AssertionSuccess();
+
+    // The evidence: the actual picture always, and where the sizes agree the marked differences.
+    const QString stem = QDir::current().absoluteFilePath(EvidenceStem(relativePath));
+    const QString actualPath = stem + QStringLiteral(".actual.png");
+    const QString diffPath = stem + QStringLiteral(".diff.png");
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << relativePath << ": ";
+    if (sameSize) {
+        failure << d.count << " pixels differ, first at (" << d.first.x() << ", " << d.first.y() << ")";
+    } else {
+        failure << "size " << actual.width() << "x" << actual.height() << ", expected " << expected.width() << "x"
+                << expected.height();
+    }
+    if (actual.save(actualPath, "PNG")) {
+        failure << "; actual picture: " << actualPath.toStdString();
+    } else {
+        failure << "; cannot write " << actualPath.toStdString();
+    }
+    if (sameSize) {
+        if (d.marked.save(diffPath, "PNG")) {
+            failure << "; differences (red): " << diffPath.toStdString();
+        } else {
+            failure << "; cannot write " << diffPath.toStdString();
+        }
+    }
+    return failure << ". If the change is intended, re-record with UPDATE_GOLDEN=1.";
 }
 
 ::testing::AssertionResult MatchesGolden(const vcl::TCanvas& canvas, const std::string& relativePath) {
