@@ -228,11 +228,3 @@ TEST_F(Gcdlcm, ARightToLeftQuoteLeavesTheSentenceLeftToRight) {
         }
     }
 }
-
-TEST_F(Gcdlcm, KonecEndsTheProgram) {
-    EXPECT_FALSE(Application.Terminated());
-    testsupport::Click(form->Button2);
-    EXPECT_TRUE(Application.Terminated());
-    QCoreApplication::processEvents();  // let the queued end request pass before the next window
-    EXPECT_EQ(form->EditD->Text(), "???") << "Konec computes nothing";
-}

@@ -1,6 +1,5 @@
 #include "ridgeline/window.h"
 
-#include "shell/application.h"
 #include "ridgeline/core.h"
 #include "platform/rtl.h"
 #include "testsupport/surface.h"
@@ -17,7 +16,6 @@
 #include <vector>
 
 using namespace ridgeline;
-using shell::Application;
 using testsupport::CountColor;
 using testsupport::PixelColor;
 using testsupport::SameSurface;
@@ -97,25 +95,4 @@ TEST_F(RidgelineWindow, LinesAccumulateAndTheNextEndsAtTheNewClientWidth) {
     testsupport::Click(form->Button1);
     EXPECT_TRUE(SameSurface(form->Image1->Canvas(), ExpectedSurface({425, 425, 300})));
     EXPECT_EQ(form->Image1->Canvas().PenPos(), (vcl::TPoint{299, 200}));
-}
-
-TEST_F(RidgelineWindow, ExitCallsTheExitActionAndDrawsNothing) {
-    EXPECT_FALSE(Application.Terminated());
-    testsupport::Click(form->Button2);
-    EXPECT_TRUE(Application.Terminated());
-    EXPECT_FALSE(form->Image1->HasCanvas());
-    EXPECT_EQ(rtl::RandSeed(), 0u);
-    Application.Reset();
-}
-
-TEST_F(RidgelineWindow, TheWindowShowsTheLineInTheImagesPlace) {
-    ResizeClientTo(425);
-    testsupport::Click(form->Button1);
-    QApplication::processEvents();
-    const QImage shown = testsupport::Shown(form);
-    // The image sits at (8, 56) in the client area: the line's start, white below it, and the
-    // window colour between the buttons' row and the image.
-    EXPECT_EQ(PixelColor(shown, 8 + 0, 56 + 100), vcl::clBlack);
-    EXPECT_EQ(PixelColor(shown, 8 + 5, 56 + 250), vcl::clWhite);
-    EXPECT_EQ(PixelColor(shown, 200, 50), vcl::ColorToRGB(vcl::clBtnFace));
 }

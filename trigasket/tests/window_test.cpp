@@ -1,11 +1,9 @@
 #include "trigasket/window.h"
 
-#include "shell/application.h"
 #include "trigasket/core.h"
 #include "testsupport/surface.h"
 #include "testsupport/ui.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,7 +12,6 @@
 #include <memory>
 
 using namespace trigasket;
-using shell::Application;
 using testsupport::PixelColor;
 using testsupport::SameSurface;
 using vcl::TCanvas;
@@ -59,24 +56,4 @@ TEST_F(TrigasketWindow, SpaceOnTheFocusedDrawButtonDrawsToo) {
     QTest::keyClick(form->Button1, Qt::Key_Space);
     ASSERT_TRUE(form->Image1->HasCanvas());
     EXPECT_EQ(form->Image1->Canvas().Pixel(12, 7), vcl::clBlack);
-}
-
-TEST_F(TrigasketWindow, ExitCallsTheExitActionAndDrawsNothing) {
-    EXPECT_FALSE(Application.Terminated());
-    testsupport::Click(form->Button2);
-    EXPECT_TRUE(Application.Terminated());
-    EXPECT_FALSE(form->Image1->HasCanvas());
-    Application.Reset();
-}
-
-TEST_F(TrigasketWindow, TheWindowShowsTheFigureInTheImagesPlace) {
-    testsupport::Click(form->Button1);
-    QApplication::processEvents();
-    const QImage shown = testsupport::Shown(form);
-    // The image sits at (8, 48) in the client area: its apex, a leaf's centre, and a white
-    // middle triangle, with the window colour beside the image.
-    EXPECT_EQ(PixelColor(shown, 8 + 365, 48 + 632), vcl::clBlack);
-    EXPECT_EQ(PixelColor(shown, 8 + 12, 48 + 7), vcl::clBlack);
-    EXPECT_EQ(PixelColor(shown, 8 + 365, 48 + 210), vcl::clWhite);
-    EXPECT_EQ(PixelColor(shown, 8 + 769 + 10, 48 + 100), vcl::ColorToRGB(vcl::clMenu));
 }

@@ -1,0 +1,145 @@
+// Cases that several programs share, one table each: the exit button ends the program and does
+// nothing else, and the window shows the drawn figure where its image control sits.
+
+#include "platform/rtl.h"
+#include "shell/application.h"
+#include "testsupport/surface.h"
+#include "testsupport/ui.h"
+
+#ifdef WINDOW_TRIGASKET
+#include "trigasket/window.h"
+#endif
+#ifdef WINDOW_RIDGELINE
+#include "ridgeline/window.h"
+#endif
+#ifdef WINDOW_GCDLCM
+#include "gcdlcm/window.h"
+#endif
+
+#include <QApplication>
+#include <QImage>
+#include <QPoint>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using shell::Application;
+using testsupport::PixelColor;
+
+namespace {
+
+// One program and what the case does with its window.
+struct Program {
+    std::string name;
+    std::function<void()> run;
+};
+
+// The program's name where GoogleTest and CTest show the parameter.
+void PrintTo(const Program& program, std::ostream* os) { *os << program.name; }
+std::string NameOf(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
+
+// Opens a window of class F as the program does, with the random generator at its start.
+template <class F>
+std::unique_ptr<F> Open(F*& form) {
+    rtl::RandSeed() = 0;
+    auto window = testsupport::OpenWindow(form);
+    EXPECT_TRUE(form->isActiveWindow());
+    return window;
+}
+
+// The exit button (Button2) ends the program; untouched checks that it did nothing else.
+template <class F>
+Program ExitCase(std::string name, void (*untouched)(F& form)) {
+    return {std::move(name), [untouched] {
+                F* form = nullptr;
+                const auto window = Open(form);
+                EXPECT_FALSE(Application.Terminated());
+                testsupport::Click(form->Button2);
+                EXPECT_TRUE(Application.Terminated());
+                QCoreApplication::processEvents();  // let the queued end request pass before the next window
+                untouched(*form);
+                Application.Reset();
+            }};
+}
+
+// A pixel of the drawn figure, relative to the image control's corner, and its colour.
+struct Spot {
+    int x, y;
+    vcl::TColor color;
+};
+
+// After a press of the drawing button (Button1) the window shows the figure at imageAt, in the
+// client area, and the window colour at beside. A client width other than 0 is set first.
+template <class F>
+Program FigureCase(std::string name, int clientWidth, QPoint imageAt, std::vector<Spot> figure, QPoint beside,
+                   vcl::TColor windowColor) {
+    return {std::move(name), [=] {
+                F* form = nullptr;
+                const auto window = Open(form);
+                if (clientWidth != 0) {
+                    form->resize(clientWidth, form->height());
+                    QApplication::processEvents();
+                    ASSERT_EQ(form->ClientWidth(), clientWidth);
+                }
+                testsupport::Click(form->Button1);
+                QApplication::processEvents();
+                const QImage shown = testsupport::Shown(form);
+                for (const Spot& s : figure) {
+                    EXPECT_EQ(PixelColor(shown, imageAt.x() + s.x, imageAt.y() + s.y), s.color) << s.x << "," << s.y;
+                }
+                EXPECT_EQ(PixelColor(shown, beside.x(), beside.y()), vcl::ColorToRGB(windowColor));
+            }};
+}
+
+std::vector<Program> ExitCases() {
+    return {
+#ifdef WINDOW_TRIGASKET
+        ExitCase<trigasket::TControlPanel>(
+            "trigasket", [](trigasket::TControlPanel& form) { EXPECT_FALSE(form.Image1->HasCanvas()); }),
+#endif
+#ifdef WINDOW_RIDGELINE
+        ExitCase<ridgeline::TControlPanel>("ridgeline",
+                                           [](ridgeline::TControlPanel& form) {
+                                               EXPECT_FALSE(form.Image1->HasCanvas());
+                                               EXPECT_EQ(rtl::RandSeed(), 0u) << "no random number drawn";
+                                           }),
+#endif
+#ifdef WINDOW_GCDLCM
+        ExitCase<gcdlcm::TForm1>(
+            "gcdlcm", [](gcdlcm::TForm1& form) { EXPECT_EQ(form.EditD->Text(), "???") << "Konec computes nothing"; }),
+#endif
+    };
+}
+
+std::vector<Program> FigureCases() {
+    return {
+#ifdef WINDOW_TRIGASKET
+        // The image at (8, 48): its apex, a leaf's centre and a white middle triangle, the window
+        // colour right of the image.
+        FigureCase<trigasket::TControlPanel>(
+            "trigasket", 0, {8, 48}, {{365, 632, vcl::clBlack}, {12, 7, vcl::clBlack}, {365, 210, vcl::clWhite}},
+            {8 + 769 + 10, 48 + 100}, vcl::clMenu),
+#endif
+#ifdef WINDOW_RIDGELINE
+        // The image at (8, 56), at the client width a desktop frame leaves: the line's start, white
+        // below it, and the window colour between the buttons' row and the image.
+        FigureCase<ridgeline::TControlPanel>(
+            "ridgeline", 425, {8, 56}, {{0, 100, vcl::clBlack}, {5, 250, vcl::clWhite}}, {200, 50}, vcl::clBtnFace),
+#endif
+    };
+}
+
+struct Exit : ::testing::TestWithParam<Program> {};
+struct Figure : ::testing::TestWithParam<Program> {};
+
+}  // namespace
+
+TEST_P(Exit, EndsTheProgramAndDoesNothingElse) { GetParam().run(); }
+INSTANTIATE_TEST_SUITE_P(Programs, Exit, ::testing::ValuesIn(ExitCases()), NameOf);
+
+TEST_P(Figure, IsShownInTheImagesPlace) { GetParam().run(); }
+INSTANTIATE_TEST_SUITE_P(Programs, Figure, ::testing::ValuesIn(FigureCases()), NameOf);
