@@ -105,9 +105,9 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# The package holds every program with its menu entry, icon and manual page, names the Qt
-# libraries, recommends Qt's Wayland plugin, and Debian's package checker finds nothing to report
-# at warning level or above.
+# The package holds every program with its menu entry, icon and manual page and the suite's
+# software-centre entry (metainfo), names the Qt libraries, recommends Qt's Wayland plugin, and
+# Debian's package checker finds nothing to report at warning level or above.
 package-check: package
 	@test -n "$(APPS)" || { echo "no programs listed in $(BUILD)/programs.txt"; exit 1; }
 	deb=$$(ls $(BUILD)/recursion-suite_*.deb); files=$$(dpkg-deb -c $$deb); \
@@ -115,6 +115,7 @@ package-check: package
 	    for path in /usr/bin/$$app /usr/share/applications/$$app.desktop /usr/share/icons/hicolor/64x64/apps/$$app.png \
 	      /usr/share/man/man1/$$app.1.gz; do \
 	      printf '%s\n' "$$files" | grep -q " \.$$path$$" || { echo "$$deb lacks $$path"; exit 1; }; done; done; \
+	  printf '%s\n' "$$files" | grep -q ' \./usr/share/metainfo/[^/]*\.metainfo\.xml$$' || { echo "$$deb lacks its metainfo"; exit 1; }; \
 	  dpkg-deb -f $$deb Depends | grep -q libqt6widgets6 || { echo "$$deb does not name Qt"; exit 1; }; \
 	  dpkg-deb -f $$deb Recommends | grep -q qt6-wayland || { echo "$$deb does not recommend qt6-wayland"; exit 1; }; \
 	  lintian --fail-on error,warning $$deb && echo "package: $$deb, lintian clean"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, stripped as `make install` does, and checks that every
 # built program arrived stripped and without a run path, with its menu entry, icon and manual page,
-# and that each entry starts the installed program by its full path.
+# and that each entry starts the installed program by its full path; and that the suite's
+# software-centre entry passes AppStream's validator and launches each program by its menu entry,
+# with the README's picture of it.
 # Usage: check_install.sh <build folder> <scratch prefix> <program>...
 set -euo pipefail
 build=$1
@@ -17,6 +19,15 @@ while IFS= read -r -d '' file; do
     echo "empty run-path entry in $file: [$runpath]"; exit 1
   fi
 done < <(find "$build" -path "$prefix" -prune -o -type f -perm -u+x -print0)
+srcdir=$(cd "$(dirname "$0")/.." && pwd)
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+[ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || { echo "not one metainfo file: ${metainfo[*]}"; exit 1; }
+appstreamcli validate --no-net --strict "${metainfo[0]}" >/dev/null ||
+  { appstreamcli validate --no-net --strict "${metainfo[0]}"; exit 1; }
+# Every menu entry the catalogue names is installed.
+for id in $(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "${metainfo[0]}"); do
+  test -f "$prefix/share/applications/$id" || { echo "${metainfo[0]} launches $id, which is not installed"; exit 1; }
+done
 found=0
 for app in "$@"; do
   [ -x "$build/$app/$app" ] || continue
@@ -36,6 +47,11 @@ for app in "$@"; do
   man="$prefix/share/man/man1/$app.1.gz"
   page=$(zcat "$man")
   grep -q "^$app \\\\- ." <<<"$page" || { echo "bad manual page $man"; exit 1; }
+  grep -qF "<launchable type=\"desktop-id\">$app.desktop</launchable>" "${metainfo[0]}" ||
+    { echo "${metainfo[0]} does not launch $app"; exit 1; }
+  shot=$(grep -o "<image>[^<]*/docs/screenshots/$app.png</image>" "${metainfo[0]}") ||
+    { echo "${metainfo[0]} shows no picture of $app"; exit 1; }
+  test -f "$srcdir/docs/screenshots/$app.png" || { echo "$shot names a picture the README lacks"; exit 1; }
 done
 [ "$found" -gt 0 ] || { echo "no program built"; exit 1; }
 echo "installed $found programs"
