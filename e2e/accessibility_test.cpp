@@ -14,8 +14,6 @@
 
 using namespace e2e;
 
-extern e2e::XServer* Server;
-
 namespace {
 
 struct Field {

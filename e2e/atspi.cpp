@@ -1,15 +1,14 @@
 #include "e2e/atspi.h"
+#include "e2e/wait.h"
 
 #include <atspi/atspi.h>
 
-#include <chrono>
 #include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
 #include <poll.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace e2e {
@@ -191,15 +190,15 @@ AccessibilityBus::~AccessibilityBus() {
 
 std::vector<AccessibleNode> AccessibleTree(long pid, const std::string& window, int timeoutMs) {
     std::vector<AccessibleNode> tree;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (AtspiAccessible* found = FindWindow(pid, window)) {
+    WaitUntil(
+        [&] {
+            AtspiAccessible* found = FindWindow(pid, window);
+            if (!found) return false;
             Collect(found, 0, tree);
             g_object_unref(found);
-            return tree;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+            return true;
+        },
+        timeoutMs, Meanwhile::Nothing);
     return tree;
 }
 

@@ -6,14 +6,15 @@
 //     INSTANTIATE_ON_EACH_DESKTOP(Bangcalc);
 //     TEST_P(Bangcalc, FollowsTyping) { ... }   // runs as Bangcalc.FollowsTyping/Bare and /Openbox
 
-#include "e2e/xsession.h"
+#include "e2e/input.h"
+#include "e2e/processes.h"
+#include "e2e/xwindows.h"
 
+#include <QRect>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-extern e2e::XServer* Server;
 
 namespace e2e {
 

@@ -17,8 +17,6 @@
 
 using namespace e2e;
 
-extern e2e::XServer* Server;
-
 #ifdef APP_GCDLCM
 TEST(EndedProgram, LookingAtItsWindowFailsAtOnceWithHowItEndedAndTheLastInput) {
     const shell::LayoutTable& layout = gcdlcm::TForm1::Layout();

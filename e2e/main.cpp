@@ -1,7 +1,7 @@
 // The end-to-end tests run on their own X server, with this process as one more X client: it
 // reads the screen and the clipboard the way a user's tools do.
 
-#include "e2e/xsession.h"
+#include "e2e/processes.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-e2e::XServer* Server = nullptr;
+e2e::XServer* e2e::Server = nullptr;
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not start Xvfb (install the xvfb package)\n");
         return 1;
     }
-    Server = &server;
+    e2e::Server = &server;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

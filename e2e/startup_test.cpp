@@ -17,8 +17,6 @@
 
 using namespace e2e;
 
-extern e2e::XServer* Server;
-
 namespace {
 
 struct Ended {

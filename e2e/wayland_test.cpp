@@ -10,11 +10,9 @@
 #include "e2e/xsession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +21,6 @@
 #include <vector>
 
 using namespace e2e;
-
-extern e2e::XServer* Server;
 
 namespace {
 
@@ -47,10 +43,7 @@ public:
                       {"--backend=headless-backend.so", "--socket=" + Socket(), "--idle-time=0", "--no-config",
                        "--modules=" WESTON_CLOSE_MODULE, "--log=" + runtime_.filePath("weston.log")});
         if (!weston_.waitForStarted(30000)) return;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000 && !QFile::exists(runtime_.filePath(Socket()))) QThread::msleep(50);
-        running_ = QFile::exists(runtime_.filePath(Socket()));
+        running_ = WaitUntil([&] { return QFile::exists(runtime_.filePath(Socket())); }, 30000);
     }
     ~Weston() {
         weston_.terminate();

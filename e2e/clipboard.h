@@ -1,0 +1,24 @@
+#pragma once
+// The clipboard, as a user copies from a program into another one and pastes text from elsewhere.
+// This process is the other program: it offers text and reads what a program copied.
+
+#include <QPoint>
+#include <QString>
+
+#include <string>
+
+namespace e2e {
+
+// Puts text on the clipboard, as a copy in another program does; returns once this process owns
+// the clipboard.
+void Offer(const QString& text);
+// Waits until the clipboard holds text other than `previous` (a copy made in a program) and
+// reads it; what it read last where none came in time.
+std::string WaitForClipboard(const std::string& previous, int timeoutMs = 20000);
+// What the focused control of the program copies with Ctrl+C.
+std::string CopyFocused(int timeoutMs = 20000);
+// Selects the whole text of the field under the point, copies it and reads the clipboard.
+std::string CopyField(unsigned long window, QPoint at);
+inline std::string CopyField(unsigned long window, int x, int y) { return CopyField(window, QPoint(x, y)); }
+
+}  // namespace e2e
