@@ -7,6 +7,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +113,14 @@ AtspiAccessible* FindWindow(long pid, const std::string& window) {
 }  // namespace
 
 AccessibilityBus::AccessibilityBus() {
+    // A runtime folder of its own: the accessibility bus launcher puts its socket there under a
+    // fixed name, which the bus of another test process running beside this one would take.
+    char runtime[] = "/tmp/e2e-a11y-XXXXXX";
+    if (!mkdtemp(runtime)) {
+        failure_ = "no runtime folder";
+        return;
+    }
+    runtimeDir_ = runtime;
     int out[2];
     if (pipe(out) != 0) return;
     const pid_t pid = fork();
@@ -122,6 +132,7 @@ AccessibilityBus::AccessibilityBus() {
         close(out[1]);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
         // Settings from memory, not from a settings daemon; the bus's own chatter goes nowhere.
         setenv("GSETTINGS_BACKEND", "memory", 1);
         const int quiet = open("/dev/null", O_WRONLY);
@@ -185,6 +196,10 @@ AccessibilityBus::~AccessibilityBus() {
     if (daemon_ > 0) {
         kill(daemon_, SIGTERM);
         waitpid(daemon_, nullptr, 0);
+    }
+    if (!runtimeDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeDir_, ignored);
     }
 }
 

@@ -23,6 +23,7 @@ public:
 private:
     AccessibilityBus();
     int daemon_ = -1;
+    std::string runtimeDir_;
     std::string address_;
     std::string failure_;
 };
