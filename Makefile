@@ -95,7 +95,7 @@ screenshots: build
 # Formatting of every source, and clang-tidy over the parts that need no window toolkit.
 lint: build
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
-	clang-tidy --quiet -p $(BUILD) platform/rtl.cpp platform/canvas.cpp $(wildcard */core.cpp) > $(BUILD)/tidy.log 2>&1 \
+	clang-tidy --quiet -p $(BUILD) platform/rtl.cpp platform/clock.cpp platform/canvas.cpp $(wildcard */core.cpp) > $(BUILD)/tidy.log 2>&1 \
 	  || { grep -E 'error|warning:' $(BUILD)/tidy.log; exit 1; }
 
 # What is installed and packaged is stripped; the build tree keeps its debug information.

@@ -3,6 +3,7 @@
 
 #include "shell/application.h"
 #include "inkpour/core.h"
+#include "inkpour/tests/canvas_fill_surface.h"
 #include "inkpour/window.h"
 
 #include <QApplication>

@@ -5,8 +5,6 @@
 #include "platform/canvas.h"
 
 #include <cstdint>
-#include <functional>
-#include <utility>
 #include <vector>
 
 namespace inkpour {
@@ -60,23 +58,6 @@ public:
     virtual int32_t Height() const = 0;
     virtual void SetPixel(int32_t x, int32_t y, vcl::TColor color) = 0;
     virtual void Repaint() = 0;
-};
-
-// A drawing surface with a repaint action of the caller's choice (none where it is empty).
-class TCanvasFillSurface : public TFillSurface {
-public:
-    TCanvasFillSurface(vcl::TCanvas& canvas, std::function<void()> repaint = {})
-        : canvas_(canvas), repaint_(std::move(repaint)) {}
-    int32_t Width() const override { return canvas_.Width(); }
-    int32_t Height() const override { return canvas_.Height(); }
-    void SetPixel(int32_t x, int32_t y, vcl::TColor color) override { canvas_.SetPixel(x, y, color); }
-    void Repaint() override {
-        if (repaint_) repaint_();
-    }
-
-private:
-    vcl::TCanvas& canvas_;
-    std::function<void()> repaint_;
 };
 
 // What one fill works on: the map, the surface, and the count of the press that started it.

@@ -16,7 +16,6 @@ using TColor = uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clRed = 0x0000FF;
-constexpr TColor clGray = 0x808080;
 
 // System colours carry a flag in the top byte and resolve through ColorToRGB.
 constexpr TColor clMenu = 0xFF000004;

@@ -28,8 +28,6 @@ std::string TitleFromPath(const std::string& path);
 
 class TApplication {
 public:
-    void Initialize() {}
-
     // Creates a window of class F from F's layout table, setting window as soon as it exists.
     // The first window created is the main window.
     template <class F>

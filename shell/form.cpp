@@ -17,11 +17,8 @@
 #include <QWindow>
 
 // On X11 the frame of a reparenting window manager is announced by a property of the window.
-#if __has_include(<xcb/xproto.h>)
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
-#define SHELL_X11_FRAME_NOTES 1
-#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -66,8 +63,7 @@ const Row* CaptionBeside(const LayoutTable& layout, const Row& field) {
 // The frame's extents in the screen's own pixels, left + right and top + bottom, where the window
 // system tells them. The toolkit's frame margins are in scaled pixels, each side rounded by
 // itself, so on a scaled screen they can miss the frame by a pixel.
-std::optional<QSize> ScreenFrameExtents([[maybe_unused]] const QWidget* window) {
-#ifdef SHELL_X11_FRAME_NOTES
+std::optional<QSize> ScreenFrameExtents(const QWidget* window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) return std::nullopt;
@@ -91,9 +87,6 @@ std::optional<QSize> ScreenFrameExtents([[maybe_unused]] const QWidget* window) 
     }
     std::free(reply);
     return extents;
-#else
-    return std::nullopt;
-#endif
 }
 
 }  // namespace
@@ -104,8 +97,7 @@ std::optional<QSize> ScreenFrameExtents([[maybe_unused]] const QWidget* window) 
 class TForm::FrameWatch : public QAbstractNativeEventFilter {
 public:
     explicit FrameWatch(TForm* form) : form_(form) {}
-    bool nativeEventFilter([[maybe_unused]] const QByteArray& type, [[maybe_unused]] void* message, qintptr*) override {
-#ifdef SHELL_X11_FRAME_NOTES
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
@@ -114,7 +106,6 @@ public:
         // Looked at once the toolkit itself has taken the note in.
         QMetaObject::invokeMethod(
             form_, [form = form_] { form->FitOuterSize(); }, Qt::QueuedConnection);
-#endif
         return false;
     }
 

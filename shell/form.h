@@ -24,7 +24,9 @@
 
 namespace shell {
 
-// A table that names a control or handler the class does not have, or the reverse.
+// A table that does not fit its window class: its first row is no window, two rows share a name,
+// a field of the class has no row of its kind, a binding names a handler the class does not
+// publish or an event its control does not have, or an edit field has no name.
 class LayoutError : public std::logic_error {
 public:
     using std::logic_error::logic_error;

@@ -13,7 +13,6 @@ int RunProgram(int argc, char** argv, F*& window) {
     // The command line is not read: the toolkit is given the program's name alone.
     const auto app = OpenDisplay(argc > 0 ? argv[0] : nullptr);
     if (!app) return 1;
-    Application.Initialize();
     try {
         Application.CreateForm(window);
     } catch (const LayoutError& error) {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
-    // Qt's own call: setenv is POSIX only, and these mains are built on Windows too.
+    // The offscreen platform, unless the caller chose one.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

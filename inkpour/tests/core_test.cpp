@@ -1,4 +1,5 @@
 #include "inkpour/core.h"
+#include "inkpour/tests/canvas_fill_surface.h"
 
 #include <gtest/gtest.h>
 
