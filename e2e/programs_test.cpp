@@ -9,7 +9,7 @@
 #include "e2e/xsession.h"
 #include "testsupport/surface.h"
 #include "platform/canvas.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/bridge.h"
 #include "platform/rtl.h"
 
 #include <QGuiApplication>

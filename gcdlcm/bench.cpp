@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "testsupport/widgets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +22,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using testsupport::Q;
 
 namespace {
 
@@ -92,8 +96,8 @@ void RefusedPasteReported(benchmark::State& state) {
     shell::Application.Reset();
     shell::Application.CreateForm(form, {96, 13});
     std::unique_ptr<gcdlcm::TForm1> owner(form);
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form)) {
+    Q(form)->show();
+    if (!QTest::qWaitForWindowExposed(Q(form))) {
         state.SkipWithError("the window was not shown");
         return;
     }
@@ -117,15 +121,15 @@ void RefusedPasteReported(benchmark::State& state) {
     int reports = 0;
     for (auto _ : state) {
         watch.seen = false;
-        form->EditA->setFocus();
-        form->EditA->selectAll();
-        QTest::keySequence(form->EditA, QKeySequence::Paste);
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        Q(form->EditA)->setFocus();
+        Q(form->EditA)->selectAll();
+        QTest::keySequence(Q(form->EditA), QKeySequence::Paste);
+        QTest::mouseClick(Q(form->Button1), Qt::LeftButton);
         reports += watch.seen;
     }
     qApp->removeEventFilter(&watch);
     if (reports != static_cast<int>(state.iterations())) state.SkipWithError("a refusal was not reported");
-    if (form->EditA->text() != text) state.SkipWithError("the pasted text did not arrive whole");
+    if (Q(form->EditA)->text() != text) state.SkipWithError("the pasted text did not arrive whole");
     state.counters["chars"] = static_cast<double>(length);
     owner.reset();
     shell::Application.Reset();

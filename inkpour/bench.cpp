@@ -9,12 +9,15 @@
 #include <QApplication>
 #include <QTest>
 
+#include "testsupport/widgets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 
 using namespace inkpour;
+using testsupport::Q;
 
 namespace {
 
@@ -23,8 +26,8 @@ void RightPressOnTheFreshPicture(benchmark::State& state) {
     TForm1* form = nullptr;
     shell::Application.CreateForm(form, {96, 13});
     std::unique_ptr<TForm1> owner(form);
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form)) {
+    Q(form)->show();
+    if (!QTest::qWaitForWindowExposed(Q(form))) {
         state.SkipWithError("the window was not shown");
         return;
     }
@@ -34,7 +37,7 @@ void RightPressOnTheFreshPicture(benchmark::State& state) {
         form->Clear(nullptr);
         QApplication::processEvents();
         state.ResumeTiming();
-        QTest::mouseClick(form->Image1, Qt::RightButton, {}, QPoint(232, 180));
+        QTest::mouseClick(Q(form->Image1), Qt::RightButton, {}, QPoint(232, 180));
         QApplication::processEvents();
         painted = FillMap.Cell(0, 0) == kFilled ? 1 : 0;
     }

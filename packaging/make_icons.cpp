@@ -2,7 +2,7 @@
 // shows, written as a 64 x 64 PNG per program into the folder given as the only argument.
 
 #include "platform/canvas.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/bridge.h"
 
 #include <QDir>
 #include <QGuiApplication>

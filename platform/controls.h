@@ -1,22 +1,17 @@
 #pragma once
-// The controls of the windows, each a Qt widget with the small face the handlers use: captions
-// and texts as UTF-8 strings, and events as plain function objects. The window that
-// owns them (shell/form.h) places them and binds their events.
+// The controls of the windows, with the small face the handlers use: captions and texts as UTF-8
+// strings, and events as plain function objects. Each control holds its window toolkit's part
+// privately; the toolkit's backend (platform/qt/ for Qt) makes it and looks inside it. The window
+// that owns the controls (shell/form.h) places them and binds their events.
 
 #include "platform/canvas.h"
-
-#include <QAbstractTableModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -35,62 +30,70 @@ using TShiftState = unsigned;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 
+// The toolkit's part of a control, which the backend derives its own from.
+class NativeControl {
+public:
+    virtual ~NativeControl() = default;
+};
+// The client area of a window, where the backend makes controls.
+class NativeParent;
+
 // What every control has: a name, a place in its window's client area, a tab order.
 class TControl : public TObject {
 public:
-    virtual QWidget* Widget() = 0;
-    const QWidget* Widget() const { return const_cast<TControl*>(this)->Widget(); }
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
 
     std::string Name;
     int TabOrder = -1;
 
-    int Left() const { return Widget()->x(); }
-    int Top() const { return Widget()->y(); }
-    int Width() const { return Widget()->width(); }
-    int Height() const { return Widget()->height(); }
-    void SetBounds(int left, int top, int width, int height) { Widget()->setGeometry(left, top, width, height); }
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetBounds(int left, int top, int width, int height);
     // Whether Tab stops on the control.
     virtual bool TabStop() const { return true; }
+
+    // The toolkit's part, for the backend and its tests.
+    NativeControl& Native() const { return *native_; }
+
+protected:
+    explicit TControl(std::unique_ptr<NativeControl> native) : native_(std::move(native)) {}
+
+private:
+    std::unique_ptr<NativeControl> native_;
 };
 
-class TButton : public QPushButton, public TControl {
+class TButton : public TControl {
 public:
-    explicit TButton(QWidget* parent);
-    QWidget* Widget() override { return this; }
+    explicit TButton(NativeParent& parent);
 
-    std::string Caption() const { return text().toStdString(); }
+    std::string Caption() const;
     void SetCaption(std::string_view caption);
 
     TNotifyEvent OnClick;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
-class TEdit : public QLineEdit, public TControl {
+class TEdit : public TControl {
 public:
-    explicit TEdit(QWidget* parent);
-    QWidget* Widget() override { return this; }
+    explicit TEdit(NativeParent& parent);
 
-    std::string Text() const { return text().toStdString(); }
+    std::string Text() const;
     // Sets the text, shown from its first character; like any other change, it calls OnChange
     // where one is bound.
     void SetText(std::string_view text);
 
     TNotifyEvent OnChange;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
 };
 
 // A caption that sizes itself to its text. Tab passes over a static text; a label takes no focus.
-class TStaticText : public QLabel, public TControl {
+class TStaticText : public TControl {
 public:
-    explicit TStaticText(QWidget* parent);
-    QWidget* Widget() override { return this; }
+    explicit TStaticText(NativeParent& parent);
     bool TabStop() const override { return false; }
 
-    std::string Caption() const { return text().toStdString(); }
+    std::string Caption() const;
     void SetCaption(std::string_view caption);
 };
 
@@ -102,10 +105,9 @@ public:
 // Shows its drawing surface unscaled at its top-left corner. The surface is made at the first
 // use of Canvas(), white, at the control's size at that moment; until then the control paints
 // nothing and the window's colour shows through.
-class TImage : public QWidget, public TControl {
+class TImage : public TControl {
 public:
-    explicit TImage(QWidget* parent);
-    QWidget* Widget() override { return this; }
+    explicit TImage(NativeParent& parent);
     bool TabStop() const override { return false; }
 
     TCanvas& Canvas();
@@ -118,22 +120,14 @@ public:
 
     TMouseEvent OnMouseDown;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
 private:
     std::unique_ptr<TCanvas> canvas_;
-    // Whether the left button's latest press was on the image.
-    bool leftPressedHere_ = false;
 };
 
-class GridModel;
-
 // A grid of texts: column 0 fixed (button face, not selectable), no header row, cells that can
-// be selected but not edited. The texts are held by column, not in widgets; a column has none
+// be selected but not edited. The texts are held by column, not in the toolkit; a column has none
 // until its first write.
-class TStringGrid : public QTableView, public TControl {
+class TStringGrid : public TControl {
 public:
     struct Settings {
         int colCount = 5;
@@ -148,9 +142,7 @@ public:
         std::vector<std::string> columnNames;
     };
 
-    explicit TStringGrid(QWidget* parent);
-    ~TStringGrid() override;
-    QWidget* Widget() override { return this; }
+    explicit TStringGrid(NativeParent& parent);
 
     void Configure(const Settings& settings);
     int ColCount() const;
@@ -159,16 +151,6 @@ public:
     const std::string& Cell(int col, int row) const;
     // The cell holds exactly the new text and shows it when the grid is next painted.
     void SetCell(int col, int row, std::string_view text);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-
-private:
-    bool ValidCell(int col, int row) const;
-    std::unique_ptr<GridModel> model_;
-    // Per column: a repaint has been asked for since the last paint.
-    std::vector<char> columnRepaintRequested_;
 };
 
 }  // namespace vcl

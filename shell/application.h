@@ -1,30 +1,16 @@
 #pragma once
 // The application object: creates the main window, runs the message loop, ends the program,
-// and reports an error that escapes a handler.
+// and reports an error that escapes a handler. The loop and the report box are the toolkit's
+// (shell/qt/ for Qt); the rest is the same on every toolkit.
 
 #include "shell/form.h"
-
-#include <QFontMetrics>
-#include <QString>
+#include "shell/report.h"
 
 #include <exception>
 #include <functional>
 #include <string>
 
 namespace shell {
-
-// The report's text: the message, with a full stop added where its last character comes after
-// "." in the character table (a letter, a digit, "?" or ":").
-std::string ReportText(const std::string& message);
-// What the report box shows: ReportText of the message, whose quoted text (the bytes from
-// quoteBegin to quoteEnd; none where both are 0) is cut in its middle to an ellipsis where it is
-// wider than maxQuoteWidth pixels of the font given, and set apart from the sentence where it
-// has a direction of its own, so the sentence reads left to right whatever script the quote is in.
-QString ReportShown(const std::string& message, size_t quoteBegin, size_t quoteEnd, const QFontMetrics& metrics,
-                    int maxQuoteWidth);
-// The default title: the program file's name without its directory and without everything from
-// its first full stop, every letter after the first in lower case.
-std::string TitleFromPath(const std::string& path);
 
 class TApplication {
 public:

@@ -7,30 +7,18 @@
 //         Field("EditA", EditA);
 //         Publish("Button1Click", &TForm1::Button1Click);
 //     }
+//
+// The window itself, as the toolkit shows it, is the backend's (shell/qt/ for Qt).
 
 #include "platform/controls.h"
 #include "shell/layout.h"
+#include "shell/layout_rules.h"
 
-#include <QScrollArea>
-#include <QWidget>
-
-#include <functional>
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace shell {
-
-// A table that does not fit its window class: its first row is no window, two rows share a name,
-// a field of the class has no row of its kind, a binding names a handler the class does not
-// publish or an event its control does not have, or an edit field has no name.
-class LayoutError : public std::logic_error {
-public:
-    using std::logic_error::logic_error;
-};
 
 // Where a program's own icon lies among its resources.
 inline constexpr const char* kProgramIconPath = ":/program/icon.png";
@@ -41,78 +29,95 @@ struct ScreenMetrics {
     int textHeight = 0;     // 0: measure the window's font
 };
 
-class TForm : public QWidget, public vcl::TObject {
+class TForm;
+
+// The toolkit's window behind a form: what building a window from its table asks of the toolkit.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+
+    // Takes the window row's caption, colour and font and returns the height the font's text
+    // measures (metrics.textHeight where that is given).
+    virtual int Prepare(const Row& window, ScreenMetrics metrics) = 0;
+    // The screen's pixels per inch that the window's font follows.
+    virtual int PixelsPerInch() const = 0;
+    // Where the controls are made.
+    virtual vcl::NativeParent& Client() = 0;
+    // Gives a new control the window's font and its name, and shows it.
+    virtual void Adopt(vcl::TControl& control) = 0;
+    // The client area's content reaches this far right and down; beyond the window it scrolls.
+    virtual void SetContentSize(int right, int bottom) = 0;
+    // The name a screen reader announces for the control.
+    virtual void SetAccessibleName(vcl::TControl& control, std::string_view name) = 0;
+    // The caption is announced as the field's label and names it.
+    virtual void SetLabel(vcl::TStaticText& caption, vcl::TControl& field) = 0;
+    // Tab and Shift+Tab follow these controls; the first of them takes the focus.
+    virtual void SetTabChain(const std::vector<vcl::TControl*>& stops) = 0;
+    // The outer position and size, frame included.
+    virtual void Place(int left, int top, int width, int height) = 0;
+
+    virtual std::string Caption() const = 0;
+    virtual int ClientWidth() const = 0;
+    virtual int ClientHeight() const = 0;
+    virtual void Show() = 0;
+    virtual bool Visible() const = 0;
+};
+
+// Made by the backend, for the form given.
+std::unique_ptr<NativeWindow> MakeNativeWindow(TForm& form);
+
+class TForm : public vcl::TObject {
 public:
     TForm();
     ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
     // Builds the window and its controls from the table, resolves every field and binding, and
     // runs OnCreate. Throws LayoutError for a table that does not fit the class.
     void Build(const LayoutTable& layout, ScreenMetrics metrics = {});
 
-    std::string Caption() const { return windowTitle().toStdString(); }
+    std::string Caption() const;
     // The width and height of the client area: the window's inside without frame and caption.
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    // Shows the window, where it is not shown yet.
+    void Show();
+    bool Visible() const;
 
     vcl::TControl* FindControl(std::string_view name) const;
     // The controls that Tab visits, in tab order.
     std::vector<vcl::TControl*> TabStops() const;
-    QScrollArea* Scroller() const { return scroll_; }
+
+    // The toolkit's window, for the backend and its tests.
+    NativeWindow& Native() const { return *window_; }
 
 protected:
     template <class C>
     void Field(std::string name, C*& slot) {
-        fields_.push_back({std::move(name), [&slot](vcl::TControl* c) {
-                               slot = dynamic_cast<C*>(c);
-                               return slot != nullptr;
-                           }});
+        face_.Field(std::move(name), slot);
     }
 
     template <class F>
     void Publish(std::string name, void (F::*method)(vcl::TObject*)) {
-        handlers_[std::move(name)] =
-            vcl::TNotifyEvent([this, method](vcl::TObject* sender) { (static_cast<F*>(this)->*method)(sender); });
+        face_.Publish(std::move(name), static_cast<F*>(this), method);
     }
 
     template <class F>
     void Publish(std::string name,
                  void (F::*method)(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int32_t, int32_t)) {
-        handlers_[std::move(name)] =
-            vcl::TMouseEvent([this, method](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int32_t x,
-                                            int32_t y) { (static_cast<F*>(this)->*method)(s, b, sh, x, y); });
+        face_.Publish(std::move(name), static_cast<F*>(this), method);
     }
 
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
-    using Handler = std::variant<vcl::TNotifyEvent, vcl::TMouseEvent>;
-    struct FieldSlot {
-        std::string name;
-        std::function<bool(vcl::TControl*)> assign;
-    };
+    vcl::TControl& CreateControl(const Row& row);
+    void Bind(vcl::TControl& control, const Binding& binding);
 
-    vcl::TControl* CreateControl(const Row& row, const QFont& font);
-    void Bind(vcl::TControl* control, const Binding& binding);
-    // Gives every control a name a screen reader can announce: the table's name where it gives
-    // one, else for an edit field the caption beside it. Throws LayoutError for a nameless field.
-    void NameControls(const LayoutTable& layout);
-    const Handler& HandlerNamed(std::string_view control, const Binding& binding) const;
-    class FrameWatch;
-    // Gives the client area what the stored outer size leaves inside the frame, once it is known.
-    void FitOuterSize();
-
-    QScrollArea* scroll_ = nullptr;
-    QWidget* content_ = nullptr;
-    std::vector<vcl::TControl*> controls_;
-    std::vector<FieldSlot> fields_;
-    std::map<std::string, Handler, std::less<>> handlers_;
-    int pixelsPerInch_ = 96;
-    int outerWidth_ = 0;
-    int outerHeight_ = 0;
-    bool framed_ = false;
-    std::unique_ptr<FrameWatch> frameWatch_;
+    ClassFace face_;
+    // Declared first, so it is destroyed after the controls in it.
+    std::unique_ptr<NativeWindow> window_;
+    std::vector<std::unique_ptr<vcl::TControl>> controls_;
 };
 
 }  // namespace shell

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QEvent>
 
+#include "testsupport/widgets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <vector>
 
 using namespace sortrace;
+using testsupport::Q;
 
 // The textbook loop, built apart with vectorisation off.
 int32_t TextbookBubbleWithoutVectorisation(int32_t* a, int32_t n);
@@ -143,9 +146,9 @@ struct ShownWindow : QObject {
         shell::Application.Reset();
         shell::Application.CreateForm(form, {96, 13});
         owner.reset(form);
-        form->show();
+        Q(form)->show();
         QApplication::processEvents();
-        form->StringGrid1->viewport()->installEventFilter(this);
+        Q(form->StringGrid1)->viewport()->installEventFilter(this);
     }
     ~ShownWindow() override {
         owner.reset();

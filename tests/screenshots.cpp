@@ -19,6 +19,8 @@
 #include <string>
 #include <utility>
 
+using testsupport::Q;
+
 namespace {
 
 // Opens a window of class F, lets act drive it, and saves what it then shows as dir/name.png.
@@ -53,23 +55,23 @@ int main(int argc, char** argv) {
     ok &= Save<inkpour::TForm1>(dir, "inkpour", [](inkpour::TForm1& f) {
         for (auto [x, y] :
              {std::pair{40, 30}, {220, 20}, {300, 140}, {180, 200}, {260, 320}, {60, 280}, {110, 150}, {40, 30}})
-            QTest::mouseClick(f.Image1, Qt::LeftButton, {}, QPoint(x, y));
-        QTest::mouseClick(f.Image1, Qt::RightButton, {}, QPoint(150, 120));
+            QTest::mouseClick(Q(f.Image1), Qt::LeftButton, {}, QPoint(x, y));
+        QTest::mouseClick(Q(f.Image1), Qt::RightButton, {}, QPoint(150, 120));
     });
     ok &= Save<trigasket::TControlPanel>(dir, "trigasket",
                                          [](trigasket::TControlPanel& f) { testsupport::Click(f.Button1); });
     ok &= Save<ridgeline::TControlPanel>(dir, "ridgeline", [](ridgeline::TControlPanel& f) {
         // The client width a desktop frame leaves of the stored outer width.
-        f.resize(425, f.height());
+        Q(&f)->resize(425, Q(&f)->height());
         QApplication::processEvents();
         rtl::RandSeed() = 0;
         testsupport::Click(f.Button1);
     });
     ok &= Save<gcdlcm::TForm1>(dir, "gcdlcm", [](gcdlcm::TForm1& f) { testsupport::Click(f.Button1); });
     ok &= Save<bangcalc::TForm1>(dir, "bangcalc", [](bangcalc::TForm1& f) {
-        f.EditN->setFocus();
-        f.EditN->selectAll();
-        QTest::keyClicks(f.EditN, "10");
+        Q(f.EditN)->setFocus();
+        Q(f.EditN)->selectAll();
+        QTest::keyClicks(Q(f.EditN), "10");
     });
     return ok ? 0 : 1;
 }

@@ -49,11 +49,11 @@ void CheckWindow(const std::string& name) {
     F* form = nullptr;
     bool visibleWhenBuilt = false;
     const auto window = testsupport::OpenWindow(form, {96, 13}, &visibleWhenBuilt);
-    ASSERT_TRUE(form->isActiveWindow());
+    ASSERT_TRUE(testsupport::Q(form)->isActiveWindow());
     EXPECT_EQ(visibleWhenBuilt, F::Layout().front().properties.visible) << "the window row's visible";
     EXPECT_TRUE(testsupport::BuiltAsTableSays(*form, F::Layout()));
     const auto stops = form->TabStops();
-    if (!stops.empty()) stops.front()->Widget()->setFocus(Qt::OtherFocusReason);
+    if (!stops.empty()) testsupport::Q(stops.front())->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     EXPECT_TRUE(testsupport::MatchesGolden(testsupport::Shown(form), name + "/tests/golden/window.png"));
     shell::Application.Reset();

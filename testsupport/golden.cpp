@@ -1,6 +1,6 @@
 #include "testsupport/golden.h"
 
-#include "platform/qt_bridge.h"
+#include "platform/qt/bridge.h"
 #include "testsupport/surface.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "testsupport/surface.h"
 
-#include "platform/qt_bridge.h"
+#include "platform/qt/bridge.h"
 
 #include <ios>
 

@@ -1,6 +1,6 @@
 #include "testsupport/ui.h"
 
-#include "platform/qt_bridge.h"
+#include "platform/qt/bridge.h"
 #include "shell/form.h"
 #include "testsupport/surface.h"
 
@@ -72,7 +72,7 @@ QImage Shown(QWidget* widget) { return widget->grab().toImage().convertToFormat(
 
 ::testing::AssertionResult ShowsItsSurface(vcl::TImage* image) {
     if (!image->HasCanvas()) return ::testing::AssertionFailure() << image->Name << " has no surface yet";
-    return SameImage(Shown(image), vcl::CanvasImage(image->Canvas()));
+    return SameImage(Shown(Q(image)), vcl::CanvasImage(image->Canvas()));
 }
 
 namespace {
@@ -112,14 +112,16 @@ std::string TextOf(vcl::TControl* control) {
     const shell::Row& window = layout.front();
     if (form.Caption() != window.text)
         return fail() << "caption \"" << form.Caption() << "\", not \"" << window.text << "\"";
-    const QSize outer = form.frameGeometry().size();
+    const QSize outer = Q(&form)->frameGeometry().size();
     if (outer != QSize(window.width, window.height)) {
         return fail() << "outer size " << outer.width() << "x" << outer.height() << ", not " << window.width << "x"
                       << window.height;
     }
 
+    // Every widget in the window's client area is a control's.
     int built = 0;
-    for (const QWidget* w : form.findChildren<QWidget*>()) built += dynamic_cast<const vcl::TControl*>(w) != nullptr;
+    for (const QWidget* w : shell::qt::Scroller(&form)->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        built += w != nullptr;
     if (built != static_cast<int>(layout.size()) - 1)
         return fail() << built << " controls built for " << layout.size() - 1 << " rows";
 
@@ -142,7 +144,7 @@ std::string TextOf(vcl::TControl* control) {
         if (c->TabOrder != row.properties.tabOrder)
             return fail() << name << " has tab order " << c->TabOrder << ", not " << row.properties.tabOrder;
         if (!row.properties.name.empty()) {
-            const std::string heard = Announce(c->Widget()).name;
+            const std::string heard = Announce(Q(c)).name;
             if (heard != row.properties.name)
                 return fail() << name << " is announced as \"" << heard << "\", not \"" << row.properties.name << "\"";
         }
@@ -159,15 +161,15 @@ std::string TextOf(vcl::TControl* control) {
     // The first stop by tab order has the focus as the window opens; Tab from each stop reaches
     // the next by tab order, and from the last the first.
     std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (!stops.empty() && QApplication::focusWidget() != stops.front().second->Widget())
+    if (!stops.empty() && QApplication::focusWidget() != Q(stops.front().second))
         return fail() << stops.front().second->Name << ", the first tab stop, has no focus";
     for (size_t i = 0; stops.size() > 1 && i < stops.size(); ++i) {
         vcl::TControl* from = stops[i].second;
         vcl::TControl* to = stops[(i + 1) % stops.size()].second;
-        from->Widget()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(from->Widget(), Qt::Key_Tab);
+        Q(from)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(Q(from), Qt::Key_Tab);
         QWidget* reached = QApplication::focusWidget();
-        if (reached != to->Widget()) {
+        if (reached != Q(to)) {
             return fail() << "Tab from " << from->Name << " goes to "
                           << (reached ? reached->objectName().toStdString() : std::string("nothing")) << ", not "
                           << to->Name;

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "shell/application.h"
 #include "shell/layout.h"
+#include "testsupport/widgets.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -49,11 +50,12 @@ std::unique_ptr<F> OpenWindow(F*& window, shell::ScreenMetrics metrics = {96, 13
     shell::Application.Reset();
     shell::Application.CreateForm(window, metrics);
     std::unique_ptr<F> owner(window);
-    if (visibleWhenBuilt) *visibleWhenBuilt = window->isVisible();
-    window->show();
-    QApplication::setActiveWindow(window);
-    (void)QTest::qWaitForWindowExposed(window);
-    (void)QTest::qWaitForWindowActive(window);
+    if (visibleWhenBuilt) *visibleWhenBuilt = window->Visible();
+    window->Show();
+    QWidget* widget = Q(window);
+    QApplication::setActiveWindow(widget);
+    (void)QTest::qWaitForWindowExposed(widget);
+    (void)QTest::qWaitForWindowActive(widget);
     return owner;
 }
 
@@ -65,8 +67,11 @@ struct Announced {
     std::string labelledBy;
 };
 Announced Announce(QWidget* widget);
+inline Announced Announce(const vcl::TControl* control) { return Announce(Q(control)); }
+inline Announced Announce(const shell::TForm* form) { return Announce(Q(form)); }
 // The names a screen reader gives the columns of a table (a grid), left to right.
 std::vector<std::string> ColumnNames(QWidget* table);
+inline std::vector<std::string> ColumnNames(const vcl::TStringGrid* grid) { return ColumnNames(Q(grid)); }
 
 // A test that owns one window of class F, opened by OpenWindow before each test (Open again for
 // other screen metrics). Application is reset before and after.
@@ -83,7 +88,7 @@ protected:
     void Open(shell::ScreenMetrics metrics = {96, 13}) {
         window.reset();
         window = OpenWindow(form, metrics, &visibleWhenBuilt);
-        ASSERT_TRUE(form->isActiveWindow());
+        ASSERT_TRUE(Q(form)->isActiveWindow());
     }
 
     F* form = nullptr;
@@ -93,9 +98,12 @@ protected:
 
 // Left click in the middle of a widget, as the user does it.
 void Click(QWidget* widget);
+inline void Click(const vcl::TControl* control) { Click(Q(control)); }
 
 // What the widget shows on screen, rendered as the window system would draw it.
 QImage Shown(QWidget* widget);
+inline QImage Shown(const vcl::TControl* control) { return Shown(Q(control)); }
+inline QImage Shown(const shell::TForm* form) { return Shown(Q(form)); }
 
 // Whether the image control shows exactly its surface.
 ::testing::AssertionResult ShowsItsSurface(vcl::TImage* image);

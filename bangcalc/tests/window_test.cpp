@@ -16,6 +16,7 @@
 
 using namespace bangcalc;
 using shell::Application;
+using testsupport::Q;
 
 namespace {
 
@@ -23,10 +24,10 @@ struct Bangcalc : testsupport::WindowTest<TForm1> {
     // Replaces EditN's text as a user does: Tab round to the field, which selects its text, and
     // type over it.
     void Type(const std::string& text) {
-        for (int tabs = 0; tabs == 0 || (QApplication::focusWidget() != form->EditN && tabs < 3); ++tabs)
+        for (int tabs = 0; tabs == 0 || (QApplication::focusWidget() != Q(form->EditN) && tabs < 3); ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), form->EditN);
-        QTest::keyClicks(form->EditN, QString::fromStdString(text));
+        ASSERT_EQ(QApplication::focusWidget(), Q(form->EditN));
+        QTest::keyClicks(Q(form->EditN), QString::fromStdString(text));
     }
 };
 
@@ -81,16 +82,16 @@ TEST_F(Bangcalc, TypedNumbersShowTheirFactorial) {
 }
 
 TEST_F(Bangcalc, TypingTwelveIntoAnEmptyFieldRunsTwice) {
-    form->EditN->selectAll();
-    QTest::keyClick(form->EditN, Qt::Key_Backspace);
+    Q(form->EditN)->selectAll();
+    QTest::keyClick(Q(form->EditN), Qt::Key_Backspace);
     EXPECT_EQ(form->EditN->Text(), "");
     EXPECT_EQ(form->EditFakt->Text(), "1") << "an empty field leaves the result";
     // A marker in the result shows each keystroke computing afresh.
     form->EditFakt->SetText("marker");
-    QTest::keyClick(form->EditN, Qt::Key_1);
+    QTest::keyClick(Q(form->EditN), Qt::Key_1);
     EXPECT_EQ(form->EditFakt->Text(), "1");
     form->EditFakt->SetText("marker");
-    QTest::keyClick(form->EditN, Qt::Key_2);
+    QTest::keyClick(Q(form->EditN), Qt::Key_2);
     EXPECT_EQ(form->EditN->Text(), "12");
     EXPECT_EQ(form->EditFakt->Text(), "479001600");
 }
@@ -106,42 +107,42 @@ TEST_F(Bangcalc, TextThatIsNoIntegerLeavesTheResult) {
     // A typed trailing blank leaves "5"'s result; deleting it computes again.
     Type("5");
     ASSERT_EQ(form->EditFakt->Text(), "120");
-    QTest::keyClick(form->EditN, Qt::Key_Space);
+    QTest::keyClick(Q(form->EditN), Qt::Key_Space);
     form->EditFakt->SetText("marker");
-    QTest::keyClick(form->EditN, Qt::Key_Space);
+    QTest::keyClick(Q(form->EditN), Qt::Key_Space);
     EXPECT_EQ(form->EditN->Text(), "5  ");
     EXPECT_EQ(form->EditFakt->Text(), "marker");
-    QTest::keyClick(form->EditN, Qt::Key_Backspace);
-    QTest::keyClick(form->EditN, Qt::Key_Backspace);
+    QTest::keyClick(Q(form->EditN), Qt::Key_Backspace);
+    QTest::keyClick(Q(form->EditN), Qt::Key_Backspace);
     EXPECT_EQ(form->EditFakt->Text(), "120");
 }
 
 TEST_F(Bangcalc, PasteCutAndUndoRunTheComputation) {
-    form->EditN->setFocus();
+    Q(form->EditN)->setFocus();
     QApplication::clipboard()->setText("13");
-    form->EditN->selectAll();
-    QTest::keySequence(form->EditN, QKeySequence::Paste);
+    Q(form->EditN)->selectAll();
+    QTest::keySequence(Q(form->EditN), QKeySequence::Paste);
     EXPECT_EQ(form->EditN->Text(), "13");
     EXPECT_EQ(form->EditFakt->Text(), "1932053504");
 
     // Cut the "3": "1" remains.
-    form->EditN->setSelection(1, 1);
-    QTest::keySequence(form->EditN, QKeySequence::Cut);
+    Q(form->EditN)->setSelection(1, 1);
+    QTest::keySequence(Q(form->EditN), QKeySequence::Cut);
     EXPECT_EQ(form->EditN->Text(), "1");
     EXPECT_EQ(form->EditFakt->Text(), "1");
 
-    QTest::keySequence(form->EditN, QKeySequence::Undo);
+    QTest::keySequence(Q(form->EditN), QKeySequence::Undo);
     EXPECT_EQ(form->EditN->Text(), "13");
     EXPECT_EQ(form->EditFakt->Text(), "1932053504");
 
     QApplication::clipboard()->setText("$11");
-    form->EditN->selectAll();
-    form->EditN->paste();
+    Q(form->EditN)->selectAll();
+    Q(form->EditN)->paste();
     EXPECT_EQ(form->EditFakt->Text(), "-288522240");
 }
 
 TEST_F(Bangcalc, TypingAtStartReplacesTheStoredN) {
-    ASSERT_EQ(QApplication::focusWidget(), form->EditN);
+    ASSERT_EQ(QApplication::focusWidget(), Q(form->EditN));
     QTest::keyClicks(QApplication::focusWidget(), "5");
     EXPECT_EQ(form->EditN->Text(), "5");
     EXPECT_EQ(form->EditFakt->Text(), "120");
@@ -150,24 +151,24 @@ TEST_F(Bangcalc, TypingAtStartReplacesTheStoredN) {
 TEST_F(Bangcalc, ALongResultIsShownFromItsSign) {
     for (const char* n : {"17", "32"}) {
         Type(n);
-        ASSERT_GT(form->EditFakt->fontMetrics().horizontalAdvance(form->EditFakt->text()), form->EditFakt->width() - 8)
+        ASSERT_GT(Q(form->EditFakt)->fontMetrics().horizontalAdvance(Q(form->EditFakt)->text()), Q(form->EditFakt)->width() - 8)
             << "n! = " << form->EditFakt->Text() << " is wider than its field";
         const QImage written = testsupport::Shown(form->EditFakt);
-        QTest::keyClick(form->EditFakt, Qt::Key_Home);
+        QTest::keyClick(Q(form->EditFakt), Qt::Key_Home);
         EXPECT_EQ(testsupport::Shown(form->EditFakt), written) << "n = " << n;
     }
 }
 
 TEST_F(Bangcalc, TextTypedIntoTheResultStaysUntilTheNextInteger) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->EditFakt);
-    QTest::keyClicks(form->EditFakt, "abc");
+    ASSERT_EQ(QApplication::focusWidget(), Q(form->EditFakt));
+    QTest::keyClicks(Q(form->EditFakt), "abc");
     EXPECT_EQ(form->EditFakt->Text(), "abc");
     EXPECT_EQ(form->EditN->Text(), "1") << "the result field runs nothing";
-    form->EditN->setFocus();
-    QTest::keyClick(form->EditN, Qt::Key_End);
-    QTest::keyClicks(form->EditN, " ");
+    Q(form->EditN)->setFocus();
+    QTest::keyClick(Q(form->EditN), Qt::Key_End);
+    QTest::keyClicks(Q(form->EditN), " ");
     EXPECT_EQ(form->EditFakt->Text(), "abc") << "\"1 \" is no integer";
-    QTest::keyClick(form->EditN, Qt::Key_Backspace);
+    QTest::keyClick(Q(form->EditN), Qt::Key_Backspace);
     EXPECT_EQ(form->EditFakt->Text(), "1");
 }

@@ -18,6 +18,7 @@
 
 using namespace gcdlcm;
 using shell::Application;
+using testsupport::Q;
 
 namespace {
 
@@ -45,12 +46,12 @@ TEST_F(Gcdlcm, AScreenReaderHearsEachFieldByTheCaptionBesideIt) {
         std::string name;
         std::string labelledBy;
     } heard[] = {
-        {form->EditA, QAccessible::EditableText, "a=", "a="},
-        {form->EditB, QAccessible::EditableText, "b=", "b="},
-        {form->EditD, QAccessible::EditableText, "D(a,b)=", "D(a,b)="},
-        {form->EditN, QAccessible::EditableText, "n(a,b)=", "n(a,b)="},
-        {form->Button1, QAccessible::Button, "Vypocet", ""},
-        {form->Button2, QAccessible::Button, "Konec", ""},
+        {Q(form->EditA), QAccessible::EditableText, "a=", "a="},
+        {Q(form->EditB), QAccessible::EditableText, "b=", "b="},
+        {Q(form->EditD), QAccessible::EditableText, "D(a,b)=", "D(a,b)="},
+        {Q(form->EditN), QAccessible::EditableText, "n(a,b)=", "n(a,b)="},
+        {Q(form->Button1), QAccessible::Button, "Vypocet", ""},
+        {Q(form->Button2), QAccessible::Button, "Konec", ""},
     };
     for (const auto& h : heard) {
         const testsupport::Announced a = testsupport::Announce(h.control);
@@ -95,13 +96,13 @@ TEST_F(Gcdlcm, ShowsDivisorAndMultiple) {
 TEST_F(Gcdlcm, TypedInputIsReadAsTypedAndKeypadEnterComputes) {
     // As a user does from the start: type over a, Tab to b and type over it, Tab past D to
     // "Vypocet" and press the keypad's Enter.
-    ASSERT_EQ(QApplication::focusWidget(), form->EditA);
+    ASSERT_EQ(QApplication::focusWidget(), Q(form->EditA));
     QTest::keyClicks(QApplication::focusWidget(), "1");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), "$3E8");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->Button1);
+    ASSERT_EQ(QApplication::focusWidget(), Q(form->Button1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(form->EditA->Text(), "1");
     EXPECT_EQ(form->EditB->Text(), "$3E8");
@@ -114,10 +115,10 @@ TEST_F(Gcdlcm, ALongResultIsShownFromItsSign) {
     form->EditB->SetText("0");
     EXPECT_EQ(Press(), std::nullopt);
     ASSERT_EQ(form->EditD->Text(), "-2147483648");
-    ASSERT_GT(form->EditD->fontMetrics().horizontalAdvance(form->EditD->text()), form->EditD->width() - 8)
+    ASSERT_GT(Q(form->EditD)->fontMetrics().horizontalAdvance(Q(form->EditD)->text()), Q(form->EditD)->width() - 8)
         << "D is wider than its field";
     const QImage written = testsupport::Shown(form->EditD);
-    QTest::keyClick(form->EditD, Qt::Key_Home);
+    QTest::keyClick(Q(form->EditD), Qt::Key_Home);
     EXPECT_EQ(testsupport::Shown(form->EditD), written);
 }
 
@@ -171,9 +172,9 @@ TEST_F(Gcdlcm, ZeroAndZeroShowsDivisorThenReportsTheDivision) {
 TEST_F(Gcdlcm, AMillionDigitPasteIsReportedWithBothEndsOfItsQuoteOnTheScreen) {
     const std::string text = "1234567890" + std::string(1000000 - 20, '7') + "0987654321";
     QApplication::clipboard()->setText(QString::fromStdString(text));
-    form->EditA->setFocus();
-    form->EditA->selectAll();
-    QTest::keySequence(form->EditA, QKeySequence::Paste);
+    Q(form->EditA)->setFocus();
+    Q(form->EditA)->selectAll();
+    QTest::keySequence(Q(form->EditA), QKeySequence::Paste);
     ASSERT_EQ(form->EditA->Text(), text);
     const auto box = testsupport::CatchMessageBox([this] { testsupport::Click(form->Button1); });
     ASSERT_TRUE(box);

@@ -5,7 +5,7 @@
 #include "testsupport/golden.h"
 #include "testsupport/surface.h"
 #include "testsupport/ui.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/bridge.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +24,7 @@
 
 using namespace inkpour;
 using namespace vcl;
+using testsupport::Q;
 using testsupport::CountColor;
 using testsupport::PixelColor;
 using testsupport::SameSurface;
@@ -82,8 +83,8 @@ TCanvas TextAlone(const std::string& text) {
 // whole number of thousands of grey pixels, as the fill's cadence promises.
 class PaintWatcher : public QObject {
 public:
-    explicit PaintWatcher(TImage* image) : image_(image) { image->installEventFilter(this); }
-    ~PaintWatcher() override { image_->removeEventFilter(this); }
+    explicit PaintWatcher(TImage* image) : image_(image) { Q(image)->installEventFilter(this); }
+    ~PaintWatcher() override { Q(image_)->removeEventFilter(this); }
     std::vector<int> greyAtPaint;
 
 protected:
@@ -98,13 +99,13 @@ private:
 
 class InkpourWindow : public testsupport::WindowTest<TForm1> {
 protected:
-    void Press(Qt::MouseButton button, int x, int y) { QTest::mouseClick(form->Image1, button, {}, QPoint(x, y)); }
+    void Press(Qt::MouseButton button, int x, int y) { QTest::mouseClick(Q(form->Image1), button, {}, QPoint(x, y)); }
     void Polyline(const std::vector<Point>& points) {
         for (const Point& p : points) Press(Qt::LeftButton, p.x, p.y);
     }
     TCanvas& Surface() { return form->Image1->Canvas(); }
     // A point of the image in the coordinates of the window's native window.
-    QPoint InWindow(int x, int y) const { return form->Image1->mapTo(form, QPoint(x, y)); }
+    QPoint InWindow(int x, int y) const { return Q(form->Image1)->mapTo(Q(form), QPoint(x, y)); }
 
     // A closed rectangle with corners (20, 20) and (120, 100), filled from inside: 99 x 79 pixels.
     void FillRectangleOutline() {
@@ -265,13 +266,13 @@ TEST_F(InkpourWindow, ThePolylinesLastPointIsNoBorderUntilTheNextSegmentPaintsIt
 
 TEST_F(InkpourWindow, EachPressOfADoubleClickIsAPressOfItsOwn) {
     // Through the window system's path, which turns the second quick press into a double click.
-    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, InWindow(70, 70));
+    QTest::mouseDClick(Q(form)->windowHandle(), Qt::LeftButton, {}, InWindow(70, 70));
     EXPECT_EQ(PointCount, 2);
     EXPECT_EQ(CountColor(Surface(), clBlack), 1);
 
     // The right double click fills on its first press and writes "0" over the count's start.
     testsupport::Click(form->Button1);
-    QTest::mouseDClick(form->windowHandle(), Qt::RightButton, {}, InWindow(200, 150));
+    QTest::mouseDClick(Q(form)->windowHandle(), Qt::RightButton, {}, InWindow(200, 150));
     EXPECT_TRUE(ShowsText(Surface(), 200, 150, "0"));
     const TSize full = Surface().TextExtent("167865");
     const TSize zero = Surface().TextExtent("0");
@@ -300,7 +301,7 @@ TEST_F(InkpourWindow, ARightPressOutsideWhileTheLeftButtonIsHeldPaintsNothingAnd
     // the right press arrives there although it lies outside the image, some even outside the
     // window.
     const Point outside[] = {{-5, 400}, {-3, 352}, {460, -4}, {kImageWidth, kImageHeight}, {-60, 100}};
-    QWindow* native = form->windowHandle();
+    QWindow* native = Q(form)->windowHandle();
     for (const Point& p : outside) {
         SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
         testsupport::Click(form->Button1);
@@ -363,7 +364,7 @@ TEST_F(InkpourWindow, OnlyALeftButtonHeldSinceAPressOnTheImageBringsPressesFromO
          0,
          false},
     };
-    QWindow* native = form->windowHandle();
+    QWindow* native = Q(form)->windowHandle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::Click(form->Button1);
@@ -422,14 +423,14 @@ TEST_F(InkpourWindow, APressBetweenDevicePixelsLandsOnThePixelThatContainsIt) {
         // As the window system delivers it: the widget's own position already rounded by Qt, the
         // position in the window and on the screen with their fractions.
         const QPointF local(c.at.toPoint());
-        const QPointF scene = QPointF(form->Image1->mapTo(form, QPoint(0, 0))) + c.at;
-        const QPointF global = QPointF(form->mapToGlobal(QPoint(0, 0))) + scene;
+        const QPointF scene = QPointF(Q(form->Image1)->mapTo(Q(form), QPoint(0, 0))) + c.at;
+        const QPointF global = QPointF(Q(form)->mapToGlobal(QPoint(0, 0))) + scene;
         QMouseEvent press(QEvent::MouseButtonPress, local, scene, global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
-        QApplication::sendEvent(form->Image1, &press);
+        QApplication::sendEvent(Q(form->Image1), &press);
         QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
-        QApplication::sendEvent(form->Image1, &release);
+        QApplication::sendEvent(Q(form->Image1), &release);
         EXPECT_EQ(PointCount, 1);
         EXPECT_EQ(CountColor(Surface(), clBlack), 1);
         EXPECT_EQ(Surface().Pixel(c.pixel.x, c.pixel.y), clBlack);
@@ -441,7 +442,7 @@ TEST_F(InkpourWindow, TheCountTextFollowsTheWindowsFontOnAFinerScreen) {
     // on the surface must grow the same, not stay at the size of a 96-dpi screen.
     window.reset();
     Open({192, 0});
-    const int textHeight = QFontMetrics(form->Button1->font()).height();
+    const int textHeight = QFontMetrics(Q(form->Button1)->font()).height();
     ASSERT_GE(textHeight, 24);
     Press(Qt::RightButton, 5, 5);
     ASSERT_EQ(Surface().Pixel(4, 4), kGrey);
@@ -450,7 +451,7 @@ TEST_F(InkpourWindow, TheCountTextFollowsTheWindowsFontOnAFinerScreen) {
     int boxWidth = 0;
     while (Surface().Pixel(5 + boxWidth, 5) != kGrey) ++boxWidth;
     EXPECT_EQ(boxHeight, textHeight);
-    EXPECT_EQ(boxWidth, QFontMetrics(form->Button1->font())
+    EXPECT_EQ(boxWidth, QFontMetrics(Q(form->Button1)->font())
                             .horizontalAdvance(QString::number(form->Image1->Width() * form->Image1->Height() -
                                                                boxWidth * boxHeight)));
 }
@@ -469,7 +470,7 @@ TEST_F(InkpourWindow, TheWindowShowsThePictureAtTheImagesPlace) {
     QApplication::processEvents();
     EXPECT_EQ(Surface().Pixel(120, 100), kGrey);
     const QImage shown = testsupport::Shown(form);
-    const QRect place(form->Image1->mapTo(form, QPoint(0, 0)), QSize(kImageWidth, kImageHeight));
+    const QRect place(Q(form->Image1)->mapTo(Q(form), QPoint(0, 0)), QSize(kImageWidth, kImageHeight));
     EXPECT_TRUE(testsupport::SameImage(shown.copy(place), CanvasImage(Surface())));
     EXPECT_EQ(PixelColor(shown, place.left() - 1, place.top()), ColorToRGB(clBtnFace)) << "the window around it";
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace ridgeline;
+using testsupport::Q;
 using testsupport::CountColor;
 using testsupport::PixelColor;
 using testsupport::SameSurface;
@@ -32,7 +33,7 @@ struct RidgelineWindow : testsupport::WindowTest<TControlPanel> {
     // The offscreen platform draws no frame, so the client area is the whole window; 425 is what
     // the layout's outer width of 433 leaves inside a 4-pixel sizing frame on a desktop.
     void ResizeClientTo(int width) {
-        form->resize(width, form->height());
+        Q(form)->resize(width, Q(form)->height());
         QApplication::processEvents();
         ASSERT_EQ(form->ClientWidth(), width);
     }

@@ -2,7 +2,9 @@
 #include "shell/form.h"
 #include "platform/rtl.h"
 #include "shell/scaling.h"
-#include "shell/startup.h"
+#include "shell/qt/display.h"
+#include "shell/qt/report_box.h"
+#include "shell/qt/window.h"
 #include "testsupport/surface.h"
 #include "testsupport/ui.h"
 
@@ -23,6 +25,7 @@
 
 using namespace shell;
 using namespace vcl;
+using testsupport::Q;
 
 namespace {
 
@@ -94,28 +97,28 @@ TEST_F(FormFixture, BuildsWhatItsTableSaysAndRunsOnCreateOnce) {
     EXPECT_TRUE(testsupport::BuiltAsTableSays(*form, TTestForm::Layout()));
     EXPECT_EQ(form->creates, 1);
     EXPECT_EQ(form->changes, 0) << "the stored text calls no handler";
-    EXPECT_EQ(form->frameGeometry().width(), 300);
-    EXPECT_EQ(form->frameGeometry().height(), 200);
+    EXPECT_EQ(Q(form)->frameGeometry().width(), 300);
+    EXPECT_EQ(Q(form)->frameGeometry().height(), 200);
     EXPECT_EQ(Application.MainForm(), form);
 }
 
 TEST_F(FormFixture, KeepsItsStoredOuterRectangleAndItsClientAreaIsWhatTheFrameLeaves) {
     // The offscreen platform frames its windows as a desktop does, with margins of its own.
-    const QMargins frame = form->windowHandle()->frameMargins();
+    const QMargins frame = Q(form)->windowHandle()->frameMargins();
     ASSERT_FALSE(frame.isNull());
-    EXPECT_EQ(form->frameGeometry(), QRect(100, 50, 300, 200));
+    EXPECT_EQ(Q(form)->frameGeometry(), QRect(100, 50, 300, 200));
     EXPECT_EQ(form->ClientWidth(), 300 - frame.left() - frame.right());
     EXPECT_EQ(form->ClientHeight(), 200 - frame.top() - frame.bottom());
     // A size the user gives the window later is the user's.
-    form->resize(250, 150);
-    form->move(120, 60);
+    Q(form)->resize(250, 150);
+    Q(form)->move(120, 60);
     QApplication::processEvents();
-    EXPECT_EQ(form->size(), QSize(250, 150));
+    EXPECT_EQ(Q(form)->size(), QSize(250, 150));
 }
 
 TEST_F(FormFixture, AFieldFocusedOtherThanByAPressSelectsItsTextSoTypingReplacesIt) {
     // At activation, the first tab stop: typing replaces its text.
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
+    ASSERT_EQ(QApplication::focusWidget(), Q(form->Edit1));
     QTest::keyClicks(QApplication::focusWidget(), "7");
     EXPECT_EQ(form->Edit1->Text(), "7");
 
@@ -124,8 +127,8 @@ TEST_F(FormFixture, AFieldFocusedOtherThanByAPressSelectsItsTextSoTypingReplaces
     other.show();
     QApplication::setActiveWindow(&other);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QApplication::setActiveWindow(form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QApplication::setActiveWindow(Q(form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Q(form)));
     QTest::keyClicks(QApplication::focusWidget(), "8");
     EXPECT_EQ(form->Edit1->Text(), "8");
 
@@ -133,17 +136,17 @@ TEST_F(FormFixture, AFieldFocusedOtherThanByAPressSelectsItsTextSoTypingReplaces
     const auto seen = testsupport::CatchMessageBox([&] { QTest::keyClicks(QApplication::focusWidget(), "!"); });
     ASSERT_TRUE(seen.has_value());
     // Once the box has gone, the window system hands the activation back to the window.
-    QApplication::setActiveWindow(form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
+    QApplication::setActiveWindow(Q(form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Q(form)));
+    ASSERT_EQ(QApplication::focusWidget(), Q(form->Edit1));
     QTest::keyClicks(QApplication::focusWidget(), "9");
     EXPECT_EQ(form->Edit1->Text(), "9");
 
     // A press puts the cursor where it lands and selects nothing.
-    form->Button1->setFocus();
-    QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, QPoint(form->Edit1->width() - 3, form->Edit1->height() / 2));
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
-    EXPECT_FALSE(form->Edit1->hasSelectedText());
+    Q(form->Button1)->setFocus();
+    QTest::mouseClick(Q(form->Edit1), Qt::LeftButton, {}, QPoint(Q(form->Edit1)->width() - 3, Q(form->Edit1)->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), Q(form->Edit1));
+    EXPECT_FALSE(Q(form->Edit1)->hasSelectedText());
     QTest::keyClicks(QApplication::focusWidget(), "5");
     EXPECT_EQ(form->Edit1->Text(), "95");
 }
@@ -154,21 +157,21 @@ TEST_F(FormFixture, ALabelPaintsItsWholeRectangleOverWhatLiesBeneath) {
     canvas.Brush.Color = RGB(255, 0, 0);
     canvas.Rectangle(0, 0, canvas.Width(), canvas.Height());
     const QImage shown = testsupport::Shown(form);
-    const QRect label(form->Label1->mapTo(form, QPoint(0, 0)), form->Label1->size());
+    const QRect label(Q(form->Label1)->mapTo(Q(form), QPoint(0, 0)), Q(form->Label1)->size());
     ASSERT_GT(label.width(), 0);
     EXPECT_EQ(testsupport::CountColor(shown.copy(label), RGB(255, 0, 0)), 0) << "the image shows through the label";
     EXPECT_EQ(testsupport::PixelColor(shown, label.left(), label.bottom() + 2), RGB(255, 0, 0));
 }
 
 TEST_F(FormFixture, TabFollowsTabOrderAndPassesOverStaticText) {
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
-    for (QWidget* next : std::initializer_list<QWidget*>{form->Button1, form->Button3, form->Button2, form->Edit1}) {
+    EXPECT_EQ(QApplication::focusWidget(), Q(form->Edit1));
+    for (QWidget* next : std::initializer_list<QWidget*>{Q(form->Button1), Q(form->Button3), Q(form->Button2), Q(form->Edit1)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
-    EXPECT_TRUE(form->Edit1->hasSelectedText()) << "focus by Tab selects the whole text";
+    EXPECT_TRUE(Q(form->Edit1)->hasSelectedText()) << "focus by Tab selects the whole text";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Button2);
+    EXPECT_EQ(QApplication::focusWidget(), Q(form->Button2));
 }
 
 TEST_F(FormFixture, KeypadEnterPressesTheFocusedButtonAsEnterDoes) {
@@ -183,37 +186,37 @@ TEST_F(FormFixture, KeypadEnterPressesTheFocusedButtonAsEnterDoes) {
         {Qt::Key_Enter, Qt::KeypadModifier | Qt::ControlModifier, false},
         {Qt::Key_Return, Qt::ShiftModifier, false},
     };
-    form->Button1->setFocus();
+    Q(form->Button1)->setFocus();
     for (const Case& c : cases) {
         const int before = form->presses;
-        QTest::keyClick(form->Button1, c.key, c.modifiers);
+        QTest::keyClick(Q(form->Button1), c.key, c.modifiers);
         EXPECT_EQ(form->presses - before, c.presses ? 1 : 0)
             << QKeySequence(c.key | c.modifiers).toString().toStdString();
     }
 }
 
 TEST_F(FormFixture, EnterAndSpacePressOnlyTheFocusedButtonAndEscapeNone) {
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
-    QTest::keyClick(form->Edit1, Qt::Key_Escape);
+    QTest::keyClick(Q(form->Edit1), Qt::Key_Return);
+    QTest::keyClick(Q(form->Edit1), Qt::Key_Escape);
     EXPECT_EQ(form->presses, 0);
-    form->Button1->setFocus();
-    QTest::keyClick(form->Button1, Qt::Key_Return);
+    Q(form->Button1)->setFocus();
+    QTest::keyClick(Q(form->Button1), Qt::Key_Return);
     EXPECT_EQ(form->presses, 1);
-    QTest::keyClick(form->Button1, Qt::Key_Space);
+    QTest::keyClick(Q(form->Button1), Qt::Key_Space);
     EXPECT_EQ(form->presses, 2);
-    QTest::keyClick(form->Button1, Qt::Key_Escape);
+    QTest::keyClick(Q(form->Button1), Qt::Key_Escape);
     EXPECT_EQ(form->presses, 2);
     testsupport::Click(form->Button1);
     EXPECT_EQ(form->presses, 3);
 }
 
 TEST_F(FormFixture, EveryChangeOfAnEditCallsOnChange) {
-    form->Edit1->setFocus();
-    form->Edit1->selectAll();
-    QTest::keyClicks(form->Edit1, "12");
+    Q(form->Edit1)->setFocus();
+    Q(form->Edit1)->selectAll();
+    QTest::keyClicks(Q(form->Edit1), "12");
     EXPECT_EQ(form->Edit1->Text(), "12");
     EXPECT_EQ(form->changes, 2);
-    QTest::keyClick(form->Edit1, Qt::Key_Backspace);
+    QTest::keyClick(Q(form->Edit1), Qt::Key_Backspace);
     EXPECT_EQ(form->changes, 3);
 }
 
@@ -242,24 +245,6 @@ TEST_F(FormFixture, AnErrorOutsideOurOwnIsReportedByItsTextToo) {
     EXPECT_TRUE(seen->errorIcon);
     testsupport::Click(form->Button1);
     EXPECT_EQ(form->presses, 1) << "the program goes on";
-}
-
-TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersPastIt) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Invalid floating point operation", "Invalid floating point operation."},
-        {"Done.", "Done."},
-        {"Stop!", "Stop!"},
-        {"'x' is 'y'", "'x' is 'y'"},
-        {"(a)", "(a)"},
-        {"end ", "end "},
-        {"Why?", "Why?."},
-        {"Note:", "Note:."},
-        {"42", "42."},
-        {"Výpočet nikdy neskončí", "Výpočet nikdy neskončí."},
-        {"Chyba č", "Chyba č."},
-        {"", ""},
-    };
-    for (auto [message, shown] : cases) EXPECT_EQ(ReportText(message), shown);
 }
 
 // A long quote is cut between whole characters: no half of a surrogate pair and no combining
@@ -302,33 +287,19 @@ TEST(ReportShown, ShortensALongQuoteBetweenWholeCharacters) {
     EXPECT_EQ(ReportShown("Floating point overflow", 0, 0, metrics, 10), "Floating point overflow.");
 }
 
-TEST(Title, IsTheFileNameUpToItsFirstFullStopInLowerCase) {
-    EXPECT_EQ(TitleFromPath("/usr/bin/sortrace"), "sortrace");
-    EXPECT_EQ(TitleFromPath("C:\\Programs\\GCDLCM.EXE"), "Gcdlcm");
-    EXPECT_EQ(TitleFromPath("/opt/my.app/Bang.Calc.exe"), "Bang");
-}
-
-TEST(Scaling, EdgesGrowWithTheMeasuredTextHeight) {
-    EXPECT_EQ(ScaleBounds({24, 56, 337, 401}, 13, 13), (Bounds{24, 56, 337, 401}));
-    // Each edge is scaled and rounded half away from zero: 24*16/13 = 29.54 -> 30, (56+401)*16/13 = 562.46 -> 562.
-    EXPECT_EQ(ScaleBounds({24, 56, 337, 401}, 16, 13), (Bounds{30, 69, 414, 493}));
-    EXPECT_EQ(ScaleBounds({13, 0, 13, 13}, 16, 13), (Bounds{16, 0, 16, 16}));
-    EXPECT_EQ(ScaleBounds({-13, 0, 1, 1}, 19, 26), (Bounds{-10, 0, 1, 1}));
-}
-
 TEST(Scaling, AWindowOnLargerTextScalesItsControlsAndScrolls) {
     Application.Reset();
     TTestForm* form = nullptr;
     Application.CreateForm(form, {96, 16});
     std::unique_ptr<TTestForm> owner(form);
-    form->show();
+    Q(form)->show();
     EXPECT_EQ(form->Button1->Left(), 217);  // 176 * 16 / 13 = 216.6
     EXPECT_EQ(form->Button1->Width(), 306 - 217);
-    EXPECT_EQ(form->frameGeometry().size(), QSize(300, 200)) << "the window keeps its stored size";
-    form->resize(150, 60);
+    EXPECT_EQ(Q(form)->frameGeometry().size(), QSize(300, 200)) << "the window keeps its stored size";
+    Q(form)->resize(150, 60);
     QApplication::processEvents();
-    EXPECT_TRUE(form->Scroller()->horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(form->Scroller()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(shell::qt::Scroller(form)->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(shell::qt::Scroller(form)->verticalScrollBar()->isVisible());
     Application.Reset();
 }
 
@@ -351,16 +322,7 @@ public:
     TButton* Button1 = nullptr;
 };
 
-struct BrokenTable {
-    const char* name;
-    void (*breakIt)(shell::LayoutTable& t);
-    const char* message;
-};
 
-// The case's name where GoogleTest and CTest show the parameter.
-void PrintTo(const BrokenTable& broken, std::ostream* os) { *os << broken.name; }
-
-class LayoutFault : public ::testing::TestWithParam<BrokenTable> {};
 
 }  // namespace
 
@@ -404,7 +366,7 @@ TEST(Layout, AFieldIsNamedByTheCaptionBesideItOrByItsRowName) {
             continue;
         }
         ASSERT_NO_THROW(form.Build(table, {96, 13})) << what;
-        const testsupport::Announced edit = testsupport::Announce(form.FindControl("Edit1")->Widget());
+        const testsupport::Announced edit = testsupport::Announce(form.FindControl("Edit1"));
         EXPECT_EQ(edit.role, QAccessible::EditableText) << what;
         EXPECT_EQ(edit.name, c.name) << what;
         EXPECT_EQ(edit.labelledBy, c.labelled ? std::string(c.caption.text) : "") << what;
@@ -473,67 +435,6 @@ TEST(Display, AnAnsweringXServerComesFirstThenWaylandElseOneReason) {
         }
     }
 }
-
-TEST_P(LayoutFault, FailsLoudlyWithAMessageThatNamesTheFault) {
-    shell::LayoutTable table = TBroken::Fitting();
-    GetParam().breakIt(table);
-    TBroken form;
-    try {
-        form.Build(table, {96, 13});
-        ADD_FAILURE() << "built a table with " << GetParam().name;
-    } catch (const LayoutError& error) {
-        EXPECT_EQ(std::string(error.what()), GetParam().message);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tables, LayoutFault,
-    ::testing::Values(BrokenTable{"NoWindowRowFirst", [](auto& t) { t.erase(t.begin()); },
-                                  "layout table: the first row must be the window"},
-                      BrokenTable{"ASecondWindowRow", [](auto& t) { t.push_back(t.front()); },
-                                  "layout table: only the first row may be a window"},
-                      BrokenTable{
-                          "AHandlerTheClassDoesNotPublish",
-                          [](auto& t) {
-                              t[1].events = {{"OnClick", "Pres"}};
-                          },
-                          "layout table: Button1.OnClick names \"Pres\", which the window class does not publish"},
-                      BrokenTable{"AFieldWithoutItsControl", [](auto& t) { t[1].control = "Button9"; },
-                                  "layout table of Broken: no control \"Button1\""},
-                      BrokenTable{"AControlOfAnotherKindThanItsField",
-                                  [](auto& t) {
-                                      t[1].kind = Kind::TLabel;
-                                      t[1].events = {};
-                                  },
-                                  "layout table of Broken: control \"Button1\" is not of the kind its field declares"},
-                      BrokenTable{"AnEventTheControlDoesNotHave",
-                                  [](auto& t) {
-                                      t[1].events = {{"OnChange", "Press"}};
-                                  },
-                                  "layout table: Button1 has no event \"OnChange\" that fits \"Press\""},
-                      BrokenTable{"OnMouseDownOnAControlThatIsNoImage",
-                                  [](auto& t) {
-                                      t[1].events = {{"OnMouseDown", "Down"}};
-                                  },
-                                  "layout table: Button1 has no event \"OnMouseDown\" that fits \"Down\""},
-                      BrokenTable{"OnClickBoundToAMouseHandler",
-                                  [](auto& t) {
-                                      t[1].events = {{"OnClick", "Down"}};
-                                  },
-                                  "layout table: Button1 has no event \"OnClick\" that fits \"Down\""},
-                      BrokenTable{"TwoControlsOfOneName", [](auto& t) { t.push_back(t[1]); },
-                                  "layout table: two controls named \"Button1\""},
-                      BrokenTable{"AWindowEventOtherThanOnCreate",
-                                  [](auto& t) {
-                                      t[0].events = {{"OnClick", "Press"}};
-                                  },
-                                  "layout table of Broken: a window has no event \"OnClick\""},
-                      BrokenTable{"OnCreateBoundToAMouseHandler",
-                                  [](auto& t) {
-                                      t[0].events = {{"OnCreate", "Down"}};
-                                  },
-                                  "handler \"Down\" does not fit OnCreate"}),
-    [](const ::testing::TestParamInfo<BrokenTable>& info) { return std::string(info.param.name); });
 
 TEST(Process, EndsWithExitCodeZeroByItsExitButtonAndByClosingTheWindow) {
     for (const char* button : {"Button1", "Button2"}) {

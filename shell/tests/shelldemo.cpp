@@ -2,7 +2,9 @@
 // window the way the close box does, so tests can watch a real process end. Unlike the real
 // programs it takes one argument: the name of the button to press once the loop runs.
 
+#include "platform/qt/widgets.h"
 #include "shell/main_routine.h"
+#include "shell/qt/window.h"
 
 #include <QTimer>
 
@@ -16,7 +18,12 @@ public:
         Field("Button1", Button1);
         Publish("Finish", &TDemo::Finish);
         Publish("CloseWindow", &TDemo::CloseWindow);
-        pressed = ButtonToPress;
+        // The button is pressed once the loop runs, the window shown.
+        if (!ButtonToPress.empty()) {
+            QTimer::singleShot(0, [this] {
+                if (auto* b = dynamic_cast<vcl::TButton*>(FindControl(ButtonToPress))) vcl::qt::Widget(b)->click();
+            });
+        }
     }
     static const shell::LayoutTable& Layout() {
         using shell::Kind;
@@ -33,16 +40,7 @@ public:
     vcl::TButton* Button1 = nullptr;
 
     void Finish(vcl::TObject*) { shell::Application.Terminate(); }
-    void CloseWindow(vcl::TObject*) { close(); }
-    void showEvent(QShowEvent* event) override {
-        shell::TForm::showEvent(event);
-        if (!pressed.empty()) {
-            QTimer::singleShot(0, this, [this] {
-                if (auto* b = dynamic_cast<vcl::TButton*>(FindControl(pressed))) b->click();
-            });
-        }
-    }
-    std::string pressed;
+    void CloseWindow(vcl::TObject*) { shell::qt::Widget(this)->close(); }
 };
 
 TDemo* Demo = nullptr;

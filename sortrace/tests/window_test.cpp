@@ -23,6 +23,7 @@
 
 using namespace sortrace;
 using shell::Application;
+using testsupport::Q;
 
 namespace {
 
@@ -64,7 +65,7 @@ struct SortraceWindow : testsupport::WindowTest<TForm1> {
     }
     // The dark (text) pixels that the grid shows inside one cell.
     int InkInCell(int col, int row) const {
-        QTableView* grid = form->StringGrid1;
+        QTableView* grid = Q(form->StringGrid1);
         const QImage shown = testsupport::Shown(grid->viewport());
         const QRect r = grid->visualRect(grid->model()->index(row, col));
         int ink = 0;
@@ -78,7 +79,7 @@ struct SortraceWindow : testsupport::WindowTest<TForm1> {
 }  // namespace
 
 TEST_F(SortraceWindow, OpensWithAnEmptyGridWithoutAHorizontalScrollBar) {
-    vcl::TStringGrid* grid = form->StringGrid1;
+    QTableView* grid = Q(form->StringGrid1);
     for (int col = 0; col < 4; ++col) {
         EXPECT_TRUE(ColumnEmpty(col)) << "column " << col;
         EXPECT_EQ(InkInCell(col, 0), 0) << "column " << col;
@@ -92,13 +93,13 @@ TEST_F(SortraceWindow, AScreenReaderHearsWhichSortAndUnitEachFieldHoldsAndWhatEa
     EXPECT_EQ(window.role, QAccessible::Window);
     EXPECT_EQ(window.name, "Uspořádání posloupnosti");
     const std::pair<QWidget*, std::string> heard[] = {
-        {form->EditTimeBuble, "BubleSort time"},
-        {form->EditMsBuble, "BubleSort time in ms"},
-        {form->EditTimeQuick, "QuickSort time"},
-        {form->EditMSQuick, "QuickSort time in ms"},
-        {form->Button1, "Generování"},
-        {form->Button2, "BubleSort"},
-        {form->Button4, "QuickSort"},
+        {Q(form->EditTimeBuble), "BubleSort time"},
+        {Q(form->EditMsBuble), "BubleSort time in ms"},
+        {Q(form->EditTimeQuick), "QuickSort time"},
+        {Q(form->EditMSQuick), "QuickSort time in ms"},
+        {Q(form->Button1), "Generování"},
+        {Q(form->Button2), "BubleSort"},
+        {Q(form->Button4), "QuickSort"},
     };
     for (const auto& [control, name] : heard) EXPECT_EQ(testsupport::Announce(control).name, name);
     // The "ms" beside EditMSQuick belongs to the bubble field: it labels nothing.
@@ -106,13 +107,13 @@ TEST_F(SortraceWindow, AScreenReaderHearsWhichSortAndUnitEachFieldHoldsAndWhatEa
     EXPECT_EQ(testsupport::Announce(form->StringGrid1).role, QAccessible::Table);
     EXPECT_EQ(testsupport::ColumnNames(form->StringGrid1),
               (std::vector<std::string>{"index", "generated values", "BubleSort result", "QuickSort result"}));
-    EXPECT_FALSE(form->StringGrid1->horizontalHeader()->isVisible());
-    EXPECT_FALSE(form->StringGrid1->verticalHeader()->isVisible());
+    EXPECT_FALSE(Q(form->StringGrid1)->horizontalHeader()->isVisible());
+    EXPECT_FALSE(Q(form->StringGrid1)->verticalHeader()->isVisible());
 }
 
 TEST_F(SortraceWindow, GridIsSelectableButNotEditableAndItsFixedColumnTakesNoSelection) {
-    vcl::TStringGrid* grid = form->StringGrid1;
-    form->Button1->click();
+    QTableView* grid = Q(form->StringGrid1);
+    Q(form->Button1)->click();
     const QImage shown = testsupport::Shown(grid->viewport());
     const QRect fixed = grid->visualRect(grid->model()->index(0, 0));
     const QRect data = grid->visualRect(grid->model()->index(0, 1));
@@ -133,9 +134,10 @@ TEST_F(SortraceWindow, GridIsSelectableButNotEditableAndItsFixedColumnTakesNoSel
 }
 
 TEST_F(SortraceWindow, TabRunsFromTheGridThroughTheButtonsToTheFields) {
-    EXPECT_EQ(QApplication::focusWidget(), form->StringGrid1);
-    const std::vector<QWidget*> order = {form->Button2,     form->Button1,       form->Button4,     form->EditTimeBuble,
-                                         form->EditMsBuble, form->EditTimeQuick, form->EditMSQuick, form->StringGrid1};
+    EXPECT_EQ(QApplication::focusWidget(), Q(form->StringGrid1));
+    const std::vector<QWidget*> order = {Q(form->Button2),       Q(form->Button1),     Q(form->Button4),
+                                         Q(form->EditTimeBuble), Q(form->EditMsBuble), Q(form->EditTimeQuick),
+                                         Q(form->EditMSQuick),   Q(form->StringGrid1)};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -205,7 +207,7 @@ QImage OnScreen(QWidget* widget) {
 // The grid asks for one repaint of each column a handler writes, not one per cell; what reaches
 // the screen must still be exactly what a full paint of the grid shows.
 TEST_F(SortraceWindow, AfterEachHandlerTheGridOnScreenIsWhatAFullPaintShows) {
-    QWidget* cells = form->StringGrid1->viewport();
+    QWidget* cells = Q(form->StringGrid1)->viewport();
     QApplication::processEvents();
     for (vcl::TButton* button : {form->Button1, form->Button2, form->Button4, form->Button1}) {
         SCOPED_TRACE(button->Caption());
@@ -247,7 +249,7 @@ TEST_F(SortraceWindow, ARaceOnTheRealClockFillsEveryColumnAndBothTimes) {
 }
 
 TEST_F(SortraceWindow, TheGridTakesTheKeysBeforeAnyCellIsClickedAndItsIndexColumnNeverBecomesCurrent) {
-    vcl::TStringGrid* grid = form->StringGrid1;
+    QTableView* grid = Q(form->StringGrid1);
     auto current = [grid] { return QPoint(grid->currentIndex().column(), grid->currentIndex().row()); };
     ASSERT_EQ(QApplication::focusWidget(), grid) << "the grid has the focus when the window opens";
     EXPECT_EQ(current(), QPoint(1, 0)) << "the top row's first cell that is not fixed";

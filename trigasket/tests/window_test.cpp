@@ -12,6 +12,7 @@
 #include <memory>
 
 using namespace trigasket;
+using testsupport::Q;
 using testsupport::PixelColor;
 using testsupport::SameSurface;
 using vcl::TCanvas;
@@ -52,8 +53,8 @@ TEST_F(TrigasketWindow, DrawPaintsTheFigureAndLaterPressesChangeNothing) {
 }
 
 TEST_F(TrigasketWindow, SpaceOnTheFocusedDrawButtonDrawsToo) {
-    form->Button1->setFocus();
-    QTest::keyClick(form->Button1, Qt::Key_Space);
+    Q(form->Button1)->setFocus();
+    QTest::keyClick(Q(form->Button1), Qt::Key_Space);
     ASSERT_TRUE(form->Image1->HasCanvas());
     EXPECT_EQ(form->Image1->Canvas().Pixel(12, 7), vcl::clBlack);
 }

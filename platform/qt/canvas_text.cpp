@@ -3,8 +3,8 @@
 // blended colours.
 
 #include "platform/canvas.h"
-#include "platform/fonts.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/bridge.h"
 
 #include <QFontMetrics>
 #include <QImage>

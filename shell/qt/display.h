@@ -1,7 +1,7 @@
 #pragma once
-// Opening the display the program's window lives on. The program's command line is not read: the
-// toolkit is given the program's name alone, so none of its options (a window title, a geometry,
-// a style sheet) reach the window. The window system's own environment (DISPLAY, WAYLAND_DISPLAY,
+// Opening the display the program's window lives on, for Qt. The program's command line is not
+// read: the toolkit is given the program's name alone, so none of its options (a window title, a
+// geometry, a style sheet) reach the window. The window system's own environment (DISPLAY, WAYLAND_DISPLAY,
 // QT_QPA_PLATFORM) stays the window system's.
 //
 // Where an X server answers, the window lives there, Wayland desktops included (through

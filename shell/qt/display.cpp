@@ -1,6 +1,7 @@
-#include "shell/startup.h"
+#include "shell/qt/display.h"
 
-#include "shell/application.h"
+#include "shell/main_routine.h"
+#include "shell/report.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -14,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -162,6 +164,24 @@ std::unique_ptr<QApplication> OpenDisplay(const char* programPath) {
     }
     held.clear();
     return app;
+}
+
+namespace {
+
+class QtToolkit : public Toolkit {
+public:
+    explicit QtToolkit(std::unique_ptr<QApplication> app) : app_(std::move(app)) {}
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+}  // namespace
+
+std::unique_ptr<Toolkit> StartToolkit(const char* programPath) {
+    auto app = OpenDisplay(programPath);
+    if (!app) return nullptr;
+    return std::make_unique<QtToolkit>(std::move(app));
 }
 
 }  // namespace shell

@@ -1,0 +1,269 @@
+// The Qt window behind a form: a widget whose client area scrolls, the controls' font and names
+// for a screen reader, and the outer size fitted to the frame the window manager puts around it.
+
+#include "shell/qt/window.h"
+
+#include "platform/qt/bridge.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/widgets.h"
+#include "shell/application.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+// On X11 the frame of a reparenting window manager is announced by a property of the window.
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace shell {
+
+using namespace vcl;
+
+namespace {
+
+class QtWindow;
+
+// A screen reader announces the main window as a window (a frame) named by its caption, not as
+// the plain panel a bare widget would be.
+QAccessibleInterface* WindowAccessible(const QString&, QObject* object);
+
+// The frame's extents in the screen's own pixels, left + right and top + bottom, where the window
+// system tells them. The toolkit's frame margins are in scaled pixels, each side rounded by
+// itself, so on a scaled screen they can miss the frame by a pixel.
+std::optional<QSize> ScreenFrameExtents(const QWidget* window) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return std::nullopt;
+    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (!atom) return std::nullopt;
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    if (name == XCB_NONE) return std::nullopt;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->internalWinId()), name,
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr);
+    if (!reply) return std::nullopt;
+    std::optional<QSize> extents;
+    if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* side = static_cast<const uint32_t*>(xcb_get_property_value(reply));  // left, right, top, bottom
+        extents = QSize(static_cast<int>(side[0] + side[1]), static_cast<int>(side[2] + side[3]));
+    }
+    std::free(reply);
+    return extents;
+}
+
+// Watches the window system's notes about the window: on X11 a reparenting window manager sets
+// the frame extents as a property of the window after it has framed it, and nothing else tells
+// the toolkit's widgets of it.
+class FrameWatch : public QAbstractNativeEventFilter {
+public:
+    explicit FrameWatch(QtWindow* window) : window_(window) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override;
+
+private:
+    QtWindow* window_;
+};
+
+class QtWindow final : public QWidget, public NativeWindow {
+public:
+    explicit QtWindow(TForm& form) : form_(form), client_(nullptr) {
+        static const bool accessible = (QAccessible::installFactory(&WindowAccessible), true);
+        (void)accessible;
+        // The client area scrolls when it is smaller than the controls need.
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setFocusPolicy(Qt::NoFocus);
+        scroll_->setWidgetResizable(false);
+        scroll_->viewport()->setBackgroundRole(QPalette::Window);
+        content_ = new QWidget;
+        content_->setAutoFillBackground(true);
+        scroll_->setWidget(content_);
+        client_ = NativeParent(content_);
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(scroll_);
+    }
+
+    ~QtWindow() override {
+        if (frameWatch_ && !framed_ && QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(frameWatch_.get());
+    }
+
+    QScrollArea* Scroller() const { return scroll_; }
+
+    int Prepare(const Row& window, ScreenMetrics metrics) override {
+        setObjectName(ToQString(window.control));
+        setWindowTitle(ToQString(window.text));
+        // Each program links its own icon in, the picture its menu entry shows.
+        if (const QIcon icon(kProgramIconPath); !icon.isNull()) setWindowIcon(icon);
+
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, ToQColor(window.properties.color));
+        setPalette(palette);
+        setAutoFillBackground(true);
+
+        if (metrics.pixelsPerInch <= 0) {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            metrics.pixelsPerInch = screen ? qRound(screen->logicalDotsPerInch()) : 96;
+            if (metrics.pixelsPerInch <= 0) metrics.pixelsPerInch = 96;
+        }
+        pixelsPerInch_ = metrics.pixelsPerInch;
+        font_ = PlatformFont(std::string(window.properties.fontName), window.properties.fontHeight,
+                             metrics.pixelsPerInch * 96 / window.properties.pixelsPerInch);
+        setFont(font_);
+        return metrics.textHeight > 0 ? metrics.textHeight : QFontMetrics(font_).height();
+    }
+
+    int PixelsPerInch() const override { return pixelsPerInch_; }
+    NativeParent& Client() override { return client_; }
+
+    void Adopt(TControl& control) override {
+        QWidget* w = vcl::qt::Widget(&control);
+        w->setObjectName(ToQString(control.Name));
+        w->setFont(font_);
+        w->show();
+    }
+
+    void SetContentSize(int right, int bottom) override { content_->resize(right, bottom); }
+
+    void SetAccessibleName(TControl& control, std::string_view name) override {
+        vcl::qt::Widget(&control)->setAccessibleName(ToQString(name));
+    }
+
+    void SetLabel(TStaticText& caption, TControl& field) override {
+        vcl::qt::Widget(&caption)->setBuddy(vcl::qt::Widget(&field));
+    }
+
+    void SetTabChain(const std::vector<TControl*>& stops) override {
+        for (size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(vcl::qt::Widget(stops[i - 1]), vcl::qt::Widget(stops[i]));
+        if (!stops.empty()) vcl::qt::Widget(stops.front())->setFocus(Qt::OtherFocusReason);
+    }
+
+    void Place(int left, int top, int width, int height) override {
+        outerWidth_ = width;
+        outerHeight_ = height;
+        move(left, top);
+        resize(width, height);
+        if (!frameWatch_ && QCoreApplication::instance()) {
+            frameWatch_ = std::make_unique<FrameWatch>(this);
+            QCoreApplication::instance()->installNativeEventFilter(frameWatch_.get());
+        }
+    }
+
+    std::string Caption() const override { return windowTitle().toStdString(); }
+    int ClientWidth() const override { return width(); }
+    int ClientHeight() const override { return height(); }
+    void Show() override {
+        if (!isVisible()) show();
+    }
+    bool Visible() const override { return isVisible(); }
+
+    // Gives the client area what the stored outer size leaves inside the frame, once it is known.
+    void FitOuterSize();
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        // Closing the main window ends the program through the exit action.
+        event->accept();
+        if (Application.MainForm() == &form_) Application.Terminate();
+    }
+
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            FitOuterSize();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    TForm& form_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
+    NativeParent client_;
+    QFont font_;
+    int pixelsPerInch_ = 96;
+    int outerWidth_ = 0;
+    int outerHeight_ = 0;
+    bool framed_ = false;
+    std::unique_ptr<FrameWatch> frameWatch_;
+};
+
+QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
+    auto* window = dynamic_cast<QtWindow*>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+bool FrameWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+    if (notify->window != window_->internalWinId()) return false;
+    // Looked at once the toolkit itself has taken the note in.
+    QMetaObject::invokeMethod(
+        window_, [window = window_] { window->FitOuterSize(); }, Qt::QueuedConnection);
+    return false;
+}
+
+void QtWindow::FitOuterSize() {
+    if (framed_ || !isVisible() || windowState() != Qt::WindowNoState) return;
+    // The window system may frame the window some time after it is first shown (a reparenting
+    // window manager does). Once the frame is known, the client area becomes what the stored
+    // outer size leaves inside it, once; later sizes are the user's. Without a frame the client
+    // area is the whole stored size.
+    const QWindow* handle = windowHandle();
+    if (!handle) return;
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) return;
+    framed_ = true;
+    if (frameWatch_) QCoreApplication::instance()->removeNativeEventFilter(frameWatch_.get());
+    int width = outerWidth_ - frame.left() - frame.right(), height = outerHeight_ - frame.top() - frame.bottom();
+    // On a scaled screen the client area is worked out in the screen's pixels, where the frame is
+    // exact; only the last step back to scaled pixels rounds.
+    const qreal ratio = handle->devicePixelRatio();
+    if (const std::optional<QSize> extents = ratio != 1.0 ? ScreenFrameExtents(this) : std::nullopt) {
+        width = qRound((outerWidth_ * ratio - extents->width()) / ratio);
+        height = qRound((outerHeight_ * ratio - extents->height()) / ratio);
+    }
+    resize(std::max(1, width), std::max(1, height));
+}
+
+}  // namespace
+
+std::unique_ptr<NativeWindow> MakeNativeWindow(TForm& form) { return std::make_unique<QtWindow>(form); }
+
+namespace qt {
+
+QWidget* Widget(const TForm* form) { return static_cast<QtWindow*>(&form->Native()); }
+QScrollArea* Scroller(const TForm* form) { return static_cast<QtWindow*>(&form->Native())->Scroller(); }
+
+}  // namespace qt
+
+}  // namespace shell

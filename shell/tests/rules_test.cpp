@@ -1,0 +1,195 @@
+// The rules every toolkit builds a window by, and the report's text: without any toolkit, so they
+// are checked on every platform, Windows included.
+
+#include "shell/layout_rules.h"
+#include "shell/report.h"
+#include "shell/scaling.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace shell;
+using namespace vcl;
+
+namespace {
+
+// A window class's face: one button field, a click handler and a mouse handler.
+struct Broken {
+    Broken() {
+        face.Field("Button1", Button1);
+        face.Publish("Press", this, &Broken::Press);
+        face.Publish("Down", this, &Broken::Down);
+    }
+    void Press(TObject*) {}
+    void Down(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {}
+    // A table that fits the class.
+    static LayoutTable Fitting() {
+        return {{"Broken", Kind::TForm, 0, 0, 100, 100, "", {}, {}},
+                {"Button1", Kind::TButton, 0, 0, 10, 10, "", {}, {{"OnClick", "Press"}}}};
+    }
+    ClassFace face;
+    TButton* Button1 = nullptr;
+};
+
+struct BrokenTable {
+    const char* name;
+    void (*breakIt)(shell::LayoutTable& t);
+    const char* message;
+};
+
+// The case's name where GoogleTest and CTest show the parameter.
+void PrintTo(const BrokenTable& broken, std::ostream* os) { *os << broken.name; }
+
+class LayoutFault : public ::testing::TestWithParam<BrokenTable> {};
+
+}  // namespace
+
+TEST(Layout, ATableThatFitsItsClassPasses) {
+    const Broken broken;
+    EXPECT_NO_THROW(CheckTable(Broken::Fitting(), broken.face));
+}
+
+TEST_P(LayoutFault, FailsLoudlyWithAMessageThatNamesTheFault) {
+    shell::LayoutTable table = Broken::Fitting();
+    GetParam().breakIt(table);
+    const Broken broken;
+    try {
+        CheckTable(table, broken.face);
+        ADD_FAILURE() << "built a table with " << GetParam().name;
+    } catch (const LayoutError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, LayoutFault,
+    ::testing::Values(BrokenTable{"NoWindowRowFirst", [](auto& t) { t.erase(t.begin()); },
+                                  "layout table: the first row must be the window"},
+                      BrokenTable{"ASecondWindowRow", [](auto& t) { t.push_back(t.front()); },
+                                  "layout table: only the first row may be a window"},
+                      BrokenTable{
+                          "AHandlerTheClassDoesNotPublish",
+                          [](auto& t) {
+                              t[1].events = {{"OnClick", "Pres"}};
+                          },
+                          "layout table: Button1.OnClick names \"Pres\", which the window class does not publish"},
+                      BrokenTable{"AFieldWithoutItsControl", [](auto& t) { t[1].control = "Button9"; },
+                                  "layout table of Broken: no control \"Button1\""},
+                      BrokenTable{"AControlOfAnotherKindThanItsField",
+                                  [](auto& t) {
+                                      t[1].kind = Kind::TLabel;
+                                      t[1].events = {};
+                                  },
+                                  "layout table of Broken: control \"Button1\" is not of the kind its field declares"},
+                      BrokenTable{"AnEventTheControlDoesNotHave",
+                                  [](auto& t) {
+                                      t[1].events = {{"OnChange", "Press"}};
+                                  },
+                                  "layout table: Button1 has no event \"OnChange\" that fits \"Press\""},
+                      BrokenTable{"OnMouseDownOnAControlThatIsNoImage",
+                                  [](auto& t) {
+                                      t[1].events = {{"OnMouseDown", "Down"}};
+                                  },
+                                  "layout table: Button1 has no event \"OnMouseDown\" that fits \"Down\""},
+                      BrokenTable{"OnClickBoundToAMouseHandler",
+                                  [](auto& t) {
+                                      t[1].events = {{"OnClick", "Down"}};
+                                  },
+                                  "layout table: Button1 has no event \"OnClick\" that fits \"Down\""},
+                      BrokenTable{"TwoControlsOfOneName", [](auto& t) { t.push_back(t[1]); },
+                                  "layout table: two controls named \"Button1\""},
+                      BrokenTable{"AWindowEventOtherThanOnCreate",
+                                  [](auto& t) {
+                                      t[0].events = {{"OnClick", "Press"}};
+                                  },
+                                  "layout table of Broken: a window has no event \"OnClick\""},
+                      BrokenTable{"OnCreateBoundToAMouseHandler",
+                                  [](auto& t) {
+                                      t[0].events = {{"OnCreate", "Down"}};
+                                  },
+                                  "handler \"Down\" does not fit OnCreate"}),
+    [](const ::testing::TestParamInfo<BrokenTable>& info) { return std::string(info.param.name); });
+
+TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersPastIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Invalid floating point operation", "Invalid floating point operation."},
+        {"Done.", "Done."},
+        {"Stop!", "Stop!"},
+        {"'x' is 'y'", "'x' is 'y'"},
+        {"(a)", "(a)"},
+        {"end ", "end "},
+        {"Why?", "Why?."},
+        {"Note:", "Note:."},
+        {"42", "42."},
+        {"Výpočet nikdy neskončí", "Výpočet nikdy neskončí."},
+        {"Chyba č", "Chyba č."},
+        {"", ""},
+    };
+    for (auto [message, shown] : cases) EXPECT_EQ(ReportText(message), shown);
+}
+
+TEST(Title, IsTheFileNameUpToItsFirstFullStopInLowerCase) {
+    EXPECT_EQ(TitleFromPath("/usr/bin/sortrace"), "sortrace");
+    EXPECT_EQ(TitleFromPath("C:\\Programs\\GCDLCM.EXE"), "Gcdlcm");
+    EXPECT_EQ(TitleFromPath("/opt/my.app/Bang.Calc.exe"), "Bang");
+}
+
+TEST(Scaling, EdgesGrowWithTheMeasuredTextHeight) {
+    EXPECT_EQ(ScaleBounds({24, 56, 337, 401}, 13, 13), (Bounds{24, 56, 337, 401}));
+    // Each edge is scaled and rounded half away from zero: 24*16/13 = 29.54 -> 30, (56+401)*16/13 = 562.46 -> 562.
+    EXPECT_EQ(ScaleBounds({24, 56, 337, 401}, 16, 13), (Bounds{30, 69, 414, 493}));
+    EXPECT_EQ(ScaleBounds({13, 0, 13, 13}, 16, 13), (Bounds{16, 0, 16, 16}));
+    EXPECT_EQ(ScaleBounds({-13, 0, 1, 1}, 19, 26), (Bounds{-10, 0, 1, 1}));
+}
+
+TEST(Layout, AFieldIsNamedByTheNearestCaptionEndingJustLeftOfItAtItsHeight) {
+    // A field at (100, 40, 60, 21) and captions around it; "" where none names it.
+    struct Case {
+        std::vector<Row> captions;
+        std::string_view named;
+    };
+    const Case cases[] = {
+        {{{"StaticText1", Kind::TStaticText, 70, 42, 24, 17, "a=", {}, {}}}, "a="},
+        {{{"Label1", Kind::TLabel, 60, 48, 16, 13, "n!=", {}, {}}}, "n!="},
+        {{{"StaticText1", Kind::TStaticText, 52, 42, 24, 17, "far", {}, {}}}, "far"},  // 24 px away: beside
+        {{{"StaticText1", Kind::TStaticText, 51, 42, 24, 17, "too far", {}, {}}}, ""},  // 25 px: not
+        {{{"StaticText1", Kind::TStaticText, 100, 20, 24, 17, "time", {}, {}}}, ""},    // above
+        {{{"StaticText1", Kind::TStaticText, 164, 42, 24, 17, "ms", {}, {}}}, ""},      // to the right
+        {{{"StaticText1", Kind::TStaticText, 70, 62, 24, 17, "low", {}, {}}}, ""},      // middle below
+        {{{"Button1", Kind::TButton, 70, 42, 24, 17, "button", {}, {}}}, ""},           // no caption
+        {{{"StaticText1", Kind::TStaticText, 52, 42, 24, 17, "far", {}, {}},
+          {"StaticText2", Kind::TStaticText, 60, 42, 30, 17, "near", {}, {}}},
+         "near"},
+    };
+    for (const Case& c : cases) {
+        LayoutTable table = {
+            {"Naming", Kind::TForm, 0, 0, 300, 200, "Naming", {}, {}},
+            {"Edit1", Kind::TEdit, 100, 40, 60, 21, "", {.tabOrder = 0}, {}},
+        };
+        table.insert(table.end(), c.captions.begin(), c.captions.end());
+        const Row* caption = CaptionBeside(table, table[1]);
+        EXPECT_EQ(caption ? caption->text : "", c.named) << c.captions.front().text;
+    }
+}
+
+TEST(Layout, TabVisitsButtonsFieldsAndGridsByTabOrderEqualOrdersAsCreated) {
+    const LayoutTable table = {
+        {"Tabs", Kind::TForm, 0, 0, 300, 200, "Tabs", {}, {}},
+        {"StaticText1", Kind::TStaticText, 0, 0, 10, 10, "a", {.tabOrder = 0}, {}},
+        {"Button2", Kind::TButton, 0, 0, 10, 10, "", {.tabOrder = 3}, {}},
+        {"Edit1", Kind::TEdit, 0, 0, 10, 10, "", {.tabOrder = 1}, {}},
+        {"Grid1", Kind::TStringGrid, 0, 0, 10, 10, "", {.tabOrder = 1}, {}},
+        {"Image1", Kind::TImage, 0, 0, 10, 10, "", {.tabOrder = 2}, {}},
+        {"Button1", Kind::TButton, 0, 0, 10, 10, "", {}, {}},
+        {"Label1", Kind::TLabel, 0, 0, 10, 10, "b", {.tabOrder = 4}, {}},
+    };
+    std::vector<TabPlace> places;
+    for (size_t i = 1; i < table.size(); ++i) places.push_back({IsTabStop(table[i].kind), table[i].properties.tabOrder});
+    std::vector<std::string_view> visited;
+    for (size_t i : TabSequence(places)) visited.push_back(table[i + 1].control);
+    EXPECT_EQ(visited, (std::vector<std::string_view>{"Edit1", "Grid1", "Button2"}));
+}
