@@ -54,8 +54,8 @@ fuzz: deps
 test-fuzz:
 	$(MAKE) fuzz FUZZ_RUNS=300000
 
-# The layers without Qt (run-time routines, canvas without text, the six cores) cross-built for
-# Windows with MinGW-w64, and their tests run under Wine.
+# The layers without a window toolkit (run-time routines, canvas without text, the shell's rules and
+# report text, the six cores) cross-built for Windows with MinGW-w64, and their tests run under Wine.
 test-windows:
 	@./scripts/setup-deps.sh windows
 	@start=$$(date +%s); \

@@ -45,7 +45,8 @@ void CheckTable(const LayoutTable& layout, const ClassFace& face) {
     for (size_t i = 1; i < layout.size(); ++i) {
         const Row& row = layout[i];
         if (row.kind == Kind::TForm) throw LayoutError("layout table: only the first row may be a window");
-        if (!names.insert(row.control).second) throw LayoutError("layout table: two controls named " + Quoted(row.control));
+        if (!names.insert(row.control).second)
+            throw LayoutError("layout table: two controls named " + Quoted(row.control));
         for (const Binding& binding : row.events) {
             if (!EventFits(row.kind, binding.event, face.HandlerFor(row.control, binding))) {
                 throw LayoutError("layout table: " + std::string(row.control) + " has no event " +
@@ -59,8 +60,8 @@ void CheckTable(const LayoutTable& layout, const ClassFace& face) {
             throw LayoutError(of + Quoted(row.control) + " has no caption beside it and no name");
     }
     for (const ClassFace::FieldSlot& field : face.Fields()) {
-        const auto row = std::find_if(layout.begin() + 1, layout.end(),
-                                      [&](const Row& r) { return r.control == field.name; });
+        const auto row =
+            std::find_if(layout.begin() + 1, layout.end(), [&](const Row& r) { return r.control == field.name; });
         if (row == layout.end()) throw LayoutError(of + "no control " + Quoted(field.name));
         if (!field.accepts(row->kind))
             throw LayoutError(of + "control " + Quoted(field.name) + " is not of the kind its field declares");

@@ -60,7 +60,8 @@ public:
 
     template <class C>
     void Field(std::string name, C*& slot) {
-        fields_.push_back({std::move(name), &FieldAccepts<C>, [&slot](vcl::TControl* c) { slot = dynamic_cast<C*>(c); }});
+        fields_.push_back(
+            {std::move(name), &FieldAccepts<C>, [&slot](vcl::TControl* c) { slot = dynamic_cast<C*>(c); }});
     }
 
     template <class F>

@@ -151,7 +151,8 @@ TEST_F(Bangcalc, TypingAtStartReplacesTheStoredN) {
 TEST_F(Bangcalc, ALongResultIsShownFromItsSign) {
     for (const char* n : {"17", "32"}) {
         Type(n);
-        ASSERT_GT(Q(form->EditFakt)->fontMetrics().horizontalAdvance(Q(form->EditFakt)->text()), Q(form->EditFakt)->width() - 8)
+        ASSERT_GT(Q(form->EditFakt)->fontMetrics().horizontalAdvance(Q(form->EditFakt)->text()),
+                  Q(form->EditFakt)->width() - 8)
             << "n! = " << form->EditFakt->Text() << " is wider than its field";
         const QImage written = testsupport::Shown(form->EditFakt);
         QTest::keyClick(Q(form->EditFakt), Qt::Key_Home);

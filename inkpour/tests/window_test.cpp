@@ -24,9 +24,9 @@
 
 using namespace inkpour;
 using namespace vcl;
-using testsupport::Q;
 using testsupport::CountColor;
 using testsupport::PixelColor;
+using testsupport::Q;
 using testsupport::SameSurface;
 
 namespace {

@@ -16,9 +16,9 @@
 #include <vector>
 
 using namespace ridgeline;
-using testsupport::Q;
 using testsupport::CountColor;
 using testsupport::PixelColor;
+using testsupport::Q;
 using testsupport::SameSurface;
 using vcl::TCanvas;
 

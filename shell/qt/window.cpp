@@ -154,7 +154,8 @@ public:
     }
 
     void SetTabChain(const std::vector<TControl*>& stops) override {
-        for (size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(vcl::qt::Widget(stops[i - 1]), vcl::qt::Widget(stops[i]));
+        for (size_t i = 1; i < stops.size(); ++i)
+            QWidget::setTabOrder(vcl::qt::Widget(stops[i - 1]), vcl::qt::Widget(stops[i]));
         if (!stops.empty()) vcl::qt::Widget(stops.front())->setFocus(Qt::OtherFocusReason);
     }
 

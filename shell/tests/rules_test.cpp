@@ -155,7 +155,7 @@ TEST(Layout, AFieldIsNamedByTheNearestCaptionEndingJustLeftOfItAtItsHeight) {
     const Case cases[] = {
         {{{"StaticText1", Kind::TStaticText, 70, 42, 24, 17, "a=", {}, {}}}, "a="},
         {{{"Label1", Kind::TLabel, 60, 48, 16, 13, "n!=", {}, {}}}, "n!="},
-        {{{"StaticText1", Kind::TStaticText, 52, 42, 24, 17, "far", {}, {}}}, "far"},  // 24 px away: beside
+        {{{"StaticText1", Kind::TStaticText, 52, 42, 24, 17, "far", {}, {}}}, "far"},   // 24 px away: beside
         {{{"StaticText1", Kind::TStaticText, 51, 42, 24, 17, "too far", {}, {}}}, ""},  // 25 px: not
         {{{"StaticText1", Kind::TStaticText, 100, 20, 24, 17, "time", {}, {}}}, ""},    // above
         {{{"StaticText1", Kind::TStaticText, 164, 42, 24, 17, "ms", {}, {}}}, ""},      // to the right
@@ -188,7 +188,8 @@ TEST(Layout, TabVisitsButtonsFieldsAndGridsByTabOrderEqualOrdersAsCreated) {
         {"Label1", Kind::TLabel, 0, 0, 10, 10, "b", {.tabOrder = 4}, {}},
     };
     std::vector<TabPlace> places;
-    for (size_t i = 1; i < table.size(); ++i) places.push_back({IsTabStop(table[i].kind), table[i].properties.tabOrder});
+    for (size_t i = 1; i < table.size(); ++i)
+        places.push_back({IsTabStop(table[i].kind), table[i].properties.tabOrder});
     std::vector<std::string_view> visited;
     for (size_t i : TabSequence(places)) visited.push_back(table[i + 1].control);
     EXPECT_EQ(visited, (std::vector<std::string_view>{"Edit1", "Grid1", "Button2"}));

@@ -144,7 +144,8 @@ TEST_F(FormFixture, AFieldFocusedOtherThanByAPressSelectsItsTextSoTypingReplaces
 
     // A press puts the cursor where it lands and selects nothing.
     Q(form->Button1)->setFocus();
-    QTest::mouseClick(Q(form->Edit1), Qt::LeftButton, {}, QPoint(Q(form->Edit1)->width() - 3, Q(form->Edit1)->height() / 2));
+    QTest::mouseClick(Q(form->Edit1), Qt::LeftButton, {},
+                      QPoint(Q(form->Edit1)->width() - 3, Q(form->Edit1)->height() / 2));
     ASSERT_EQ(QApplication::focusWidget(), Q(form->Edit1));
     EXPECT_FALSE(Q(form->Edit1)->hasSelectedText());
     QTest::keyClicks(QApplication::focusWidget(), "5");
@@ -165,7 +166,8 @@ TEST_F(FormFixture, ALabelPaintsItsWholeRectangleOverWhatLiesBeneath) {
 
 TEST_F(FormFixture, TabFollowsTabOrderAndPassesOverStaticText) {
     EXPECT_EQ(QApplication::focusWidget(), Q(form->Edit1));
-    for (QWidget* next : std::initializer_list<QWidget*>{Q(form->Button1), Q(form->Button3), Q(form->Button2), Q(form->Edit1)}) {
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{Q(form->Button1), Q(form->Button3), Q(form->Button2), Q(form->Edit1)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
@@ -322,8 +324,6 @@ public:
     TButton* Button1 = nullptr;
 };
 
-
-
 }  // namespace
 
 TEST(Layout, ATableThatFitsItsClassBuilds) {
@@ -386,7 +386,7 @@ TEST(Layout, OfTwoCaptionsBesideAFieldTheNearestNamesIt) {
         };
         TForm form;
         ASSERT_NO_THROW(form.Build(table, {96, 13}));
-        const testsupport::Announced edit = testsupport::Announce(form.FindControl("Edit1")->Widget());
+        const testsupport::Announced edit = testsupport::Announce(form.FindControl("Edit1"));
         EXPECT_EQ(edit.name, "b=") << first.text << " listed first";
         EXPECT_EQ(edit.labelledBy, "b=") << first.text << " listed first";
     }

@@ -12,8 +12,8 @@
 #include <memory>
 
 using namespace trigasket;
-using testsupport::Q;
 using testsupport::PixelColor;
+using testsupport::Q;
 using testsupport::SameSurface;
 using vcl::TCanvas;
 
