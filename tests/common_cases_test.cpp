@@ -47,7 +47,7 @@ template <class F>
 std::unique_ptr<F> Open(F*& form) {
     rtl::RandSeed() = 0;
     auto window = testsupport::OpenWindow(form);
-    EXPECT_TRUE(form->isActiveWindow());
+    EXPECT_TRUE(testsupport::Q(form)->isActiveWindow());
     return window;
 }
 
@@ -81,7 +81,7 @@ Program FigureCase(std::string name, int clientWidth, QPoint imageAt, std::vecto
                 F* form = nullptr;
                 const auto window = Open(form);
                 if (clientWidth != 0) {
-                    form->resize(clientWidth, form->height());
+                    testsupport::Q(form)->resize(clientWidth, testsupport::Q(form)->height());
                     QApplication::processEvents();
                     ASSERT_EQ(form->ClientWidth(), clientWidth);
                 }
