@@ -3,6 +3,7 @@ APP ?= inkpour
 BUILD := build
 # The programs, as CMake lists them (CMakeLists.txt); read once the build folder is configured.
 APPS = $(file <$(BUILD)/programs.txt)
+space := $(subst ,, )
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 BENCH_CLANG_BUILD := build-bench-clang
@@ -95,7 +96,8 @@ screenshots: build
 # Formatting of every source, and clang-tidy over the parts that need no window toolkit.
 lint: build
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
-	clang-tidy --quiet -p $(BUILD) platform/rtl.cpp platform/clock.cpp platform/canvas.cpp $(wildcard */core.cpp) > $(BUILD)/tidy.log 2>&1 \
+	clang-tidy --quiet -p $(BUILD) --header-filter='(platform|shell|$(subst $(space),|,$(strip $(APPS))))/[^/]*\.h$$' \
+	  platform/rtl.cpp platform/clock.cpp platform/canvas.cpp $(foreach app,$(APPS),$(app)/core.cpp) > $(BUILD)/tidy.log 2>&1 \
 	  || { grep -E 'error|warning:' $(BUILD)/tidy.log; exit 1; }
 
 # What is installed and packaged is stripped; the build tree keeps its debug information.

@@ -4,7 +4,9 @@
 // the grid is a table whose columns say what they hold.
 
 #include "e2e/atspi.h"
+#include "e2e/built.h"
 #include "e2e/xsession.h"
+#include "shell/layout_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -22,42 +24,35 @@ struct Field {
 };
 
 struct Heard {
-    const char* path;
+    QString path;
     std::string caption;
     std::vector<std::string> buttons;
     std::vector<Field> fields;
     std::vector<std::string> columns;  // of the one table, where there is one
 };
 
+// What a screen reader must hear of each registered program, read from its layout table: the
+// window's caption, each button's caption, each field's own name or else the caption beside it,
+// which then labels it, and the grid's column names.
 std::vector<Heard> Programs() {
     std::vector<Heard> programs;
-#ifdef APP_SORTRACE
-    programs.push_back(
-        {APP_SORTRACE,
-         "Uspořádání posloupnosti",
-         {"BubleSort", "Generování", "QuickSort"},
-         {{"BubleSort time", ""}, {"BubleSort time in ms", ""}, {"QuickSort time", ""}, {"QuickSort time in ms", ""}},
-         {"index", "generated values", "BubleSort result", "QuickSort result"}});
-#endif
-#ifdef APP_INKPOUR
-    programs.push_back({APP_INKPOUR, "Form1", {"Smazat"}, {}, {}});
-#endif
-#ifdef APP_TRIGASKET
-    programs.push_back({APP_TRIGASKET, "Control Panel ", {"Draw", "Exit"}, {}, {}});
-#endif
-#ifdef APP_RIDGELINE
-    programs.push_back({APP_RIDGELINE, "Control Panel", {"Start", "Exit"}, {}, {}});
-#endif
-#ifdef APP_GCDLCM
-    programs.push_back({APP_GCDLCM,
-                        "Form1",
-                        {"Vypocet", "Konec"},
-                        {{"a=", "a="}, {"b=", "b="}, {"D(a,b)=", "D(a,b)="}, {"n(a,b)=", "n(a,b)="}},
-                        {}});
-#endif
-#ifdef APP_BANGCALC
-    programs.push_back({APP_BANGCALC, "Faktoriál", {}, {{"n=", "n="}, {"n!=", "n!="}}, {}});
-#endif
+    for (const BuiltProgram& built : BuiltPrograms()) {
+        const shell::LayoutTable& table = built.layout;
+        Heard heard{built.path, std::string(table.front().text), {}, {}, {}};
+        for (size_t i = 1; i < table.size(); ++i) {
+            const shell::Row& row = table[i];
+            if (row.kind == shell::Kind::TButton) heard.buttons.emplace_back(row.text);
+            if (row.kind == shell::Kind::TStringGrid && row.properties.grid)
+                heard.columns = row.properties.grid->columnNames;
+            if (row.kind != shell::Kind::TEdit) continue;
+            if (!row.properties.name.empty()) {
+                heard.fields.push_back({std::string(row.properties.name), ""});
+            } else if (const shell::Row* caption = shell::CaptionBeside(table, row)) {
+                heard.fields.push_back({std::string(caption->text), std::string(caption->text)});
+            }
+        }
+        programs.push_back(heard);
+    }
     return programs;
 }
 
@@ -74,7 +69,7 @@ TEST(Accessibility, EveryWindowFieldAndButtonIsAnnouncedByWhatItHolds) {
         env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus.Address()));
         Program program(expected.path, env);
         const auto window = program.WaitForWindow(expected.caption);
-        ASSERT_NE(window, 0u) << expected.path;
+        ASSERT_NE(window, 0u) << expected.path.toStdString();
         const std::vector<AccessibleNode> tree = AccessibleTree(program.Pid(), expected.caption);
         ASSERT_FALSE(tree.empty()) << expected.caption << ": not announced over AT-SPI";
         EXPECT_EQ(tree.front().role, "frame") << expected.caption;

@@ -1,32 +1,14 @@
 #pragma once
-// The programs this build made: each one's name, where its binary is, and its window's layout
-// table, for the cases that go through all of them.
+// The programs this build made, as they registered (add_program): each one's name, where its
+// binary is, and its window's layout table, for the cases that go through all of them.
 
 #include "shell/layout.h"
+#include "suite/programs.h"
 
 #include <QString>
 
 #include <string>
 #include <vector>
-
-#ifdef APP_SORTRACE
-#include "sortrace/window.h"
-#endif
-#ifdef APP_INKPOUR
-#include "inkpour/window.h"
-#endif
-#ifdef APP_TRIGASKET
-#include "trigasket/window.h"
-#endif
-#ifdef APP_RIDGELINE
-#include "ridgeline/window.h"
-#endif
-#ifdef APP_GCDLCM
-#include "gcdlcm/window.h"
-#endif
-#ifdef APP_BANGCALC
-#include "bangcalc/window.h"
-#endif
 
 namespace e2e {
 
@@ -37,26 +19,9 @@ struct BuiltProgram {
 };
 
 inline std::vector<BuiltProgram> BuiltPrograms() {
-    std::vector<BuiltProgram> programs;
-#ifdef APP_SORTRACE
-    programs.push_back({"sortrace", APP_SORTRACE, sortrace::TForm1::Layout()});
-#endif
-#ifdef APP_INKPOUR
-    programs.push_back({"inkpour", APP_INKPOUR, inkpour::TForm1::Layout()});
-#endif
-#ifdef APP_TRIGASKET
-    programs.push_back({"trigasket", APP_TRIGASKET, trigasket::TControlPanel::Layout()});
-#endif
-#ifdef APP_RIDGELINE
-    programs.push_back({"ridgeline", APP_RIDGELINE, ridgeline::TControlPanel::Layout()});
-#endif
-#ifdef APP_GCDLCM
-    programs.push_back({"gcdlcm", APP_GCDLCM, gcdlcm::TForm1::Layout()});
-#endif
-#ifdef APP_BANGCALC
-    programs.push_back({"bangcalc", APP_BANGCALC, bangcalc::TForm1::Layout()});
-#endif
-    return programs;
+#define PROGRAM(name, Class, binary) {#name, binary, Class::Layout()},
+    return {SUITE_PROGRAMS(PROGRAM)};
+#undef PROGRAM
 }
 
 }  // namespace e2e

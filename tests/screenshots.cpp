@@ -1,15 +1,9 @@
-// Pictures of the six windows after their typical action, for the README: `make screenshots`
-// writes <program>.png into the folder given as the only argument.
+// Pictures of the registered programs' windows after their typical use (each program's
+// tests/screenshot.cpp), for the README: `make screenshots` writes <program>.png into the folder
+// given as the only argument.
 
+#include "suite/programs.h"
 #include "testsupport/ui.h"
-
-#include "bangcalc/window.h"
-#include "gcdlcm/window.h"
-#include "inkpour/window.h"
-#include "platform/rtl.h"
-#include "ridgeline/window.h"
-#include "sortrace/window.h"
-#include "trigasket/window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,8 +12,6 @@
 #include <functional>
 #include <string>
 #include <utility>
-
-using testsupport::Q;
 
 namespace {
 
@@ -47,31 +39,8 @@ int main(int argc, char** argv) {
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
     bool ok = true;
-    ok &= Save<sortrace::TForm1>(dir, "sortrace", [](sortrace::TForm1& f) {
-        testsupport::Click(f.Button1);
-        testsupport::Click(f.Button2);
-        testsupport::Click(f.Button4);
-    });
-    ok &= Save<inkpour::TForm1>(dir, "inkpour", [](inkpour::TForm1& f) {
-        for (auto [x, y] :
-             {std::pair{40, 30}, {220, 20}, {300, 140}, {180, 200}, {260, 320}, {60, 280}, {110, 150}, {40, 30}})
-            QTest::mouseClick(Q(f.Image1), Qt::LeftButton, {}, QPoint(x, y));
-        QTest::mouseClick(Q(f.Image1), Qt::RightButton, {}, QPoint(150, 120));
-    });
-    ok &= Save<trigasket::TControlPanel>(dir, "trigasket",
-                                         [](trigasket::TControlPanel& f) { testsupport::Click(f.Button1); });
-    ok &= Save<ridgeline::TControlPanel>(dir, "ridgeline", [](ridgeline::TControlPanel& f) {
-        // The client width a desktop frame leaves of the stored outer width.
-        Q(&f)->resize(425, Q(&f)->height());
-        QApplication::processEvents();
-        rtl::RandSeed() = 0;
-        testsupport::Click(f.Button1);
-    });
-    ok &= Save<gcdlcm::TForm1>(dir, "gcdlcm", [](gcdlcm::TForm1& f) { testsupport::Click(f.Button1); });
-    ok &= Save<bangcalc::TForm1>(dir, "bangcalc", [](bangcalc::TForm1& f) {
-        Q(f.EditN)->setFocus();
-        Q(f.EditN)->selectAll();
-        QTest::keyClicks(Q(f.EditN), "10");
-    });
+#define SAVE(name, Class, binary) ok &= Save<Class>(dir, #name, [](Class& form) { name::ShowTypicalUse(form); });
+    SUITE_PROGRAMS(SAVE)
+#undef SAVE
     return ok ? 0 : 1;
 }

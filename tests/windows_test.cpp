@@ -1,28 +1,11 @@
-// Every program's window against its own layout table, and against the picture recorded of it:
+// Every registered program's window against its own layout table, and against the picture recorded of it:
 // the first catches a window that builds other than its table says, the second a typo in a table
 // (a control moved, resized or retitled changes the picture).
 
 #include "testsupport/golden.h"
 #include "testsupport/ui.h"
 
-#ifdef WINDOW_SORTRACE
-#include "sortrace/window.h"
-#endif
-#ifdef WINDOW_INKPOUR
-#include "inkpour/window.h"
-#endif
-#ifdef WINDOW_TRIGASKET
-#include "trigasket/window.h"
-#endif
-#ifdef WINDOW_RIDGELINE
-#include "ridgeline/window.h"
-#endif
-#ifdef WINDOW_GCDLCM
-#include "gcdlcm/window.h"
-#endif
-#ifdef WINDOW_BANGCALC
-#include "bangcalc/window.h"
-#endif
+#include "suite/programs.h"
 
 #include <QApplication>
 
@@ -60,26 +43,9 @@ void CheckWindow(const std::string& name) {
 }
 
 std::vector<Program> Programs() {
-    return {
-#ifdef WINDOW_SORTRACE
-        {"sortrace", &CheckWindow<sortrace::TForm1>},
-#endif
-#ifdef WINDOW_INKPOUR
-        {"inkpour", &CheckWindow<inkpour::TForm1>},
-#endif
-#ifdef WINDOW_TRIGASKET
-        {"trigasket", &CheckWindow<trigasket::TControlPanel>},
-#endif
-#ifdef WINDOW_RIDGELINE
-        {"ridgeline", &CheckWindow<ridgeline::TControlPanel>},
-#endif
-#ifdef WINDOW_GCDLCM
-        {"gcdlcm", &CheckWindow<gcdlcm::TForm1>},
-#endif
-#ifdef WINDOW_BANGCALC
-        {"bangcalc", &CheckWindow<bangcalc::TForm1>},
-#endif
-    };
+#define PROGRAM(name, Class, binary) {#name, &CheckWindow<Class>},
+    return {SUITE_PROGRAMS(PROGRAM)};
+#undef PROGRAM
 }
 
 // The program's name where GoogleTest and CTest show the parameter.

@@ -1,0 +1,32 @@
+// The program's icon, a small picture of what its window shows: a Sierpinski triangle.
+
+#include "platform/canvas.h"
+
+namespace trigasket {
+
+namespace {
+
+void Gasket(vcl::TCanvas& c, int x1, int y1, int x2, int y2, int x3, int y3, int depth) {
+    if (depth == 0) {
+        c.MoveTo(x1, y1);
+        c.LineTo(x2, y2);
+        c.LineTo(x3, y3);
+        c.LineTo(x1, y1);
+        c.FloodFill((x1 + x2 + x3) / 3, (y1 + y2 + y3) / 3, vcl::clBlack, vcl::fsBorder);
+        return;
+    }
+    const int ax = (x1 + x2) / 2, ay = (y1 + y2) / 2, bx = (x2 + x3) / 2, by = (y2 + y3) / 2;
+    const int cx = (x1 + x3) / 2, cy = (y1 + y3) / 2;
+    Gasket(c, x1, y1, ax, ay, cx, cy, depth - 1);
+    Gasket(c, ax, ay, x2, y2, bx, by, depth - 1);
+    Gasket(c, cx, cy, bx, by, x3, y3, depth - 1);
+}
+
+}  // namespace
+
+void DrawIcon(vcl::TCanvas& c) {
+    c.Brush.Color = vcl::clBlack;
+    Gasket(c, 4, 6, 60, 6, 32, 54, 3);
+}
+
+}  // namespace trigasket
