@@ -18,6 +18,12 @@
 
 namespace e2e {
 
+// A click on the middle of the window's title bar, as a user gives a managed window the activation.
+inline void ClickTitleBar(unsigned long window) {
+    const QRect outer = OuterGeometry(window), client = WindowGeometry(window);
+    Click(window, outer.center().x() - client.x(), (outer.top() + client.top()) / 2 - client.y());
+}
+
 class OnEachDesktop : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override {
@@ -48,11 +54,6 @@ protected:
     }
 
 private:
-    static void ClickTitleBar(unsigned long window) {
-        const QRect outer = OuterGeometry(window), client = WindowGeometry(window);
-        Click(window, outer.center().x() - client.x(), (outer.top() + client.top()) / 2 - client.y());
-    }
-
     std::optional<WindowManager> manager_;
 };
 

@@ -1,6 +1,8 @@
 #include "e2e/xwindows.h"
 #include "e2e/wait.h"
 
+#include <QMargins>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -147,7 +149,30 @@ QRect WindowGeometry(unsigned long window) {
     return QRect(x, y, a.width, a.height);
 }
 
-QRect OuterGeometry(unsigned long window) { return WindowGeometry(Ancestry(window).back()); }
+QRect OuterGeometry(unsigned long window) {
+    // A window manager that announces its frame tells how far it reaches beyond the client area;
+    // its frame window may be larger than what shows (mutter's holds invisible borders to grab).
+    const Property extents(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    const std::span<const unsigned long> side = extents.Items();  // left, right, top, bottom
+    if (side.size() == 4) {
+        return WindowGeometry(window).marginsAdded(QMargins(static_cast<int>(side[0]), static_cast<int>(side[2]),
+                                                            static_cast<int>(side[1]), static_cast<int>(side[3])));
+    }
+    // Elsewhere the frame is all of it.
+    return WindowGeometry(FrameWindow(window));
+}
+
+unsigned long FrameWindow(unsigned long window) { return Ancestry(window).back(); }
+
+bool WaitForDestroyed(unsigned long window, int timeoutMs) {
+    // Asking about a window that is gone draws an error; this one is expected, not reported.
+    XSync(X(), False);
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const bool gone = WaitUntil([window] { return !Exists(window); }, timeoutMs);
+    XSync(X(), False);
+    XSetErrorHandler(previous);
+    return gone;
+}
 
 QImage WindowIcon(unsigned long window, QSize size) {
     // _NET_WM_ICON: one or more pictures, each its width, its height and its ARGB pixels.

@@ -37,6 +37,11 @@ QRect WindowGeometry(unsigned long window);
 // The window as the user sees it in root coordinates: the client area with the frame that a
 // window manager put around it (the client area alone where there is none).
 QRect OuterGeometry(unsigned long window);
+// The window manager's frame around the window: the outermost window below the root that holds it
+// (the window itself where there is no frame).
+unsigned long FrameWindow(unsigned long window);
+// Waits until the window is gone from the server, or false when it is still there after the time.
+bool WaitForDestroyed(unsigned long window, int timeoutMs = 10000);
 // The icon the window gives the desktop for its title bar and task list, at the size asked for
 // (a null image where it gives none of that size).
 QImage WindowIcon(unsigned long window, QSize size);

@@ -71,6 +71,20 @@ std::optional<QSize> ScreenFrameExtents(const QWidget* window) {
     return extents;
 }
 
+// Asks the X server for a new client size in the screen's pixels, naming no position, so the
+// window stays wherever the window manager has put its frame. False where there is no X11.
+bool RequestClientSize(const QWidget* window, QSize size) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return false;
+    const uint32_t values[] = {static_cast<uint32_t>(std::max(1, size.width())),
+                               static_cast<uint32_t>(std::max(1, size.height()))};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window->internalWinId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(connection);
+    return true;
+}
+
 // Watches the window system's notes about the window: on X11 a reparenting window manager sets
 // the frame extents as a property of the window after it has framed it, and nothing else tells
 // the toolkit's widgets of it.
@@ -245,14 +259,21 @@ void QtWindow::FitOuterSize() {
     if (frame.isNull()) return;
     framed_ = true;
     if (frameWatch_) QCoreApplication::instance()->removeNativeEventFilter(frameWatch_.get());
-    int width = outerWidth_ - frame.left() - frame.right(), height = outerHeight_ - frame.top() - frame.bottom();
-    // On a scaled screen the client area is worked out in the screen's pixels, where the frame is
-    // exact; only the last step back to scaled pixels rounds.
+    // On X11 the new size goes to the server in its own pixels, where the frame is exact, by a
+    // request that names no position. The toolkit's own resize names the position it last heard
+    // of, and it may not yet have heard where the window manager put the client inside the new
+    // frame (kwin and mutter tell it late): it would then move the client back to where the
+    // frame's corner should be, and the frame would stand one title bar higher.
     const qreal ratio = handle->devicePixelRatio();
-    if (const std::optional<QSize> extents = ratio != 1.0 ? ScreenFrameExtents(this) : std::nullopt) {
-        width = qRound((outerWidth_ * ratio - extents->width()) / ratio);
-        height = qRound((outerHeight_ * ratio - extents->height()) / ratio);
-    }
+    const std::optional<QSize> extents = ScreenFrameExtents(this);
+    const QSize screenFrame =
+        extents ? *extents
+                : QSize(qRound((frame.left() + frame.right()) * ratio), qRound((frame.top() + frame.bottom()) * ratio));
+    if (RequestClientSize(this, QSize(qRound(outerWidth_ * ratio) - screenFrame.width(),
+                                      qRound(outerHeight_ * ratio) - screenFrame.height())))
+        return;
+    // Elsewhere the client area is what the frame leaves of the stored size.
+    const int width = outerWidth_ - frame.left() - frame.right(), height = outerHeight_ - frame.top() - frame.bottom();
     resize(std::max(1, width), std::max(1, height));
 }
 
