@@ -25,7 +25,7 @@ QString EvidenceStem(const std::string& relativePath) {
 }  // namespace
 
 ::testing::AssertionResult MatchesGolden(const QImage& image, const std::string& relativePath) {
-    const QString expectedPath = QString::fromStdString(std::string(GOLDEN_DIR) + "/" + relativePath);
+    const QString expectedPath = QStringLiteral(GOLDEN_DIR "/") + QString::fromStdString(relativePath);
     const QImage actual = image.convertToFormat(QImage::Format_RGB32);
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {

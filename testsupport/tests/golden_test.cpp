@@ -23,7 +23,7 @@ struct GoldenFailure : ::testing::Test {
 
     // The recorded picture at relativePath, one pixel changed.
     static QImage Altered(const std::string& relativePath) {
-        QImage image(QString::fromStdString(std::string(GOLDEN_DIR) + "/" + relativePath));
+        QImage image(QStringLiteral(GOLDEN_DIR "/") + QString::fromStdString(relativePath));
         image = image.convertToFormat(QImage::Format_RGB32);
         image.setPixel(3, 4, image.pixel(3, 4) ^ 0xFFFFFFu);
         return image;

@@ -1,0 +1,120 @@
+# What keeps the build short; included before the first target.
+
+# lld links these binaries, with their debug information, in a fraction of the default linker's
+# time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld HAVE_LLD)
+if(HAVE_LLD AND NOT CMAKE_CROSSCOMPILING)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Precompiled headers, off by default: -DPRECOMPILE_HEADERS=ON. Qt's headers, and GoogleTest's,
+# are then parsed once per build instead of once per source file. Every target gets the set of the
+# layer it compiles against, decided by the libraries whose headers it sees (followed through their
+# usage requirements, not through what is only linked): Qt Gui; Qt Widgets; either with
+# GoogleTest; Qt Widgets with GoogleTest and Qt Test; GoogleTest alone. The cores, and whatever
+# else sees neither, get none. A set holds only headers its targets could include themselves, so
+# the Gui layer still cannot reach a widget. Each set is compiled once, by a small target of its
+# own, and reused by every target of its layer: the flags of one build are the same for all of
+# them, and GCC refuses a header compiled with other macros (-Winvalid-pch says so).
+# They are off because they did not pay here: with debug information a set is 100 to 265 MB, and
+# a plain build with them spent 17 % less user time but 60 % more system time mapping the sets:
+# 6 % less processor time in all, making the sets included. With ccache they
+# need CCACHE_SLOPPINESS=pch_defines,time_macros.
+option(PRECOMPILE_HEADERS "Precompile Qt's and GoogleTest's headers once per layer" OFF)
+
+set(PCH_GUI <QGuiApplication> <QImage> <QPainter> <QFont> <QFontMetrics> <QColor> <QString> <QPoint> <QRect>
+  <QDir> <QFile> <QFileInfo>)
+set(PCH_WIDGETS ${PCH_GUI} <QApplication> <QWidget> <QMessageBox> <QLabel> <QPushButton> <QLineEdit> <QTableView>
+  <QHeaderView> <QScrollArea> <QScrollBar> <QAbstractTableModel> <QAccessible> <QAccessibleWidget> <QMouseEvent>
+  <QKeyEvent> <QTimer> <QScreen> <QWindow> <QClipboard>)
+set(PCH_GTEST <gtest/gtest.h>)
+set(PCH_GUI_GTEST ${PCH_GUI} <gtest/gtest.h>)
+set(PCH_WIDGETS_GTEST ${PCH_WIDGETS} <QProcess> <QTemporaryDir> <gtest/gtest.h>)
+set(PCH_WIDGETS_GTEST_TEST ${PCH_WIDGETS_GTEST} <QTest>)
+
+# The targets defined in dir and below.
+function(pch_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    pch_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The layer of target: the name of its header set, or "" where it compiles against no Qt.
+function(pch_layer target out)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue lib)
+    if(NOT TARGET "${lib}" OR lib IN_LIST seen)
+      continue()  # a generator expression (what is only linked), a plain library, or seen
+    endif()
+    get_target_property(aliased ${lib} ALIASED_TARGET)
+    if(aliased)
+      set(lib ${aliased})
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND queue ${interface})
+    endif()
+  endwhile()
+  set(layer "")
+  if("Qt6::Widgets" IN_LIST seen)
+    set(layer WIDGETS)
+  elseif("Qt6::Gui" IN_LIST seen)
+    set(layer GUI)
+  endif()
+  if("GTest::gtest" IN_LIST seen OR "GTest::gtest_main" IN_LIST seen)
+    string(APPEND layer _GTEST)
+    if(layer STREQUAL "WIDGETS_GTEST" AND "Qt6::Test" IN_LIST seen)
+      string(APPEND layer _TEST)
+    endif()
+  endif()
+  string(REGEX REPLACE "^_" "" layer "${layer}")
+  set(${out} ${layer} PARENT_SCOPE)
+endfunction()
+
+# Called once every target is defined.
+function(add_precompiled_headers)
+  if(NOT PRECOMPILE_HEADERS OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  # Qt Test defines each test target's folders for QFINDTESTDATA, which no test here uses; with
+  # them every test target would need a header set of its own.
+  if(TARGET Qt6::Test)
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+  endif()
+  pch_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    pch_layer(${target} layer)
+    if(NOT layer)
+      continue()
+    endif()
+    string(TOLOWER "pch_${layer}" donor)
+    if(NOT TARGET ${donor})
+      add_library(${donor} OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+      if(layer MATCHES "^GUI")
+        target_link_libraries(${donor} PRIVATE Qt6::Gui)
+      elseif(layer MATCHES "^WIDGETS")
+        target_link_libraries(${donor} PRIVATE Qt6::Widgets)
+      endif()
+      if(layer MATCHES "GTEST")
+        target_link_libraries(${donor} PRIVATE GTest::gtest)
+      endif()
+      if(layer MATCHES "_TEST$")
+        target_link_libraries(${donor} PRIVATE Qt6::Test)
+      endif()
+      target_precompile_headers(${donor} PRIVATE ${PCH_${layer}})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endforeach()
+endfunction()
