@@ -30,7 +30,10 @@ run: build
 	@case " $(APPS) " in *" $(APP) "*) ;; *) echo "APP must be one of: $(APPS)"; exit 2;; esac
 	./$(BUILD)/$(APP)/$(APP)
 
-test: test-plain test-asan test-fuzz lint package-check
+# The checks after the two builds each keep one core busy at most (the fuzzer, clang-tidy, cpack
+# and lintian), so they run side by side, each one's output printed whole when it ends.
+test: test-plain test-asan
+	@$(MAKE) --no-print-directory --output-sync=target -j3 test-fuzz lint package-check
 	@n=0; for k in $$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' $(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log); do \
 	  n=$$((n + k)); done; echo "all: $$n passed, 0 failed"
 
@@ -96,8 +99,9 @@ screenshots: build
 # Formatting of every source, and clang-tidy over the parts that need no window toolkit.
 lint: build
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
-	clang-tidy --quiet -p $(BUILD) --header-filter='(platform|shell|$(subst $(space),|,$(strip $(APPS))))/[^/]*\.h$$' \
-	  platform/rtl.cpp platform/clock.cpp platform/canvas.cpp $(foreach app,$(APPS),$(app)/core.cpp) > $(BUILD)/tidy.log 2>&1 \
+	printf '%s\n' platform/rtl.cpp platform/clock.cpp platform/canvas.cpp $(foreach app,$(APPS),$(app)/core.cpp) \
+	  | xargs -P $(JOBS) -n 1 clang-tidy --quiet -p $(BUILD) \
+	    --header-filter='(platform|shell|$(subst $(space),|,$(strip $(APPS))))/[^/]*\.h$$' > $(BUILD)/tidy.log 2>&1 \
 	  || { grep -E 'error|warning:' $(BUILD)/tidy.log; exit 1; }
 
 # What is installed and packaged is stripped; the build tree keeps its debug information.
