@@ -45,6 +45,18 @@ TEST_F(Bangcalc, AScreenReaderTellsTheTwoFieldsApart) {
     EXPECT_EQ(fakt.role, QAccessible::EditableText);
     EXPECT_EQ(fakt.name, "n!=");
     EXPECT_EQ(fakt.labelledBy, "n!=");
+    // A reader hears the whole value: the attributes are one run over the whole text, not an
+    // empty one, and the word at the end is the last one (the toolkit's own line edit answers that
+    // question never, so the run is checked first).
+    QAccessibleTextInterface* value = QAccessible::queryAccessibleInterface(Q(form->EditFakt))->textInterface();
+    ASSERT_NE(value, nullptr);
+    const int count = value->characterCount();
+    ASSERT_GT(count, 0);
+    int start = -1, end = -1;
+    value->attributes(count - 1, &start, &end);
+    ASSERT_EQ(start, 0);
+    ASSERT_EQ(end, count);
+    EXPECT_EQ(value->textAtOffset(count, QAccessible::WordBoundary, &start, &end), Q(form->EditFakt)->text());
 }
 
 TEST_F(Bangcalc, TypedNumbersShowTheirFactorial) {

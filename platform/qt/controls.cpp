@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 
 #include "platform/qt/bridge.h"
+#include "platform/qt/field_accessible.h"
 #include "platform/qt/widgets.h"
 
 #include <QAbstractTableModel>
@@ -49,9 +50,14 @@ protected:
     }
 };
 
+QAccessibleInterface* FieldFactory(const QString&, QObject* object);
+
 class EditWidget final : public QLineEdit, public NativeWidget {
 public:
     EditWidget(QWidget* parent, TEdit& owner) : QLineEdit(parent) {
+        // A screen reader reads the field through an accessibility of its own (field_accessible.h).
+        static const bool factoryInstalled = (QAccessible::installFactory(&FieldFactory), true);
+        (void)factoryInstalled;
         setFocusPolicy(Qt::StrongFocus);
         // A field has no length limit of its own.
         setMaxLength(std::numeric_limits<int>::max());
@@ -72,6 +78,11 @@ protected:
         if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) selectAll();
     }
 };
+
+QAccessibleInterface* FieldFactory(const QString&, QObject* object) {
+    auto* edit = dynamic_cast<EditWidget*>(object);
+    return edit ? qt::FieldAccessible(edit) : nullptr;
+}
 
 class StaticTextWidget final : public QLabel, public NativeWidget {
 public:
