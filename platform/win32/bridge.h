@@ -1,0 +1,83 @@
+#pragma once
+// The Win32 side of the controls: the child window behind each control, the client area a
+// window's controls are made in, and the one pair of conversions between the program's UTF-8 texts
+// and Windows' UTF-16. Only the Win32 backend and the tests that drive real windows include this.
+
+#include "platform/controls.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+namespace win32 {
+
+// UTF-8 to UTF-16; a byte that starts no valid UTF-8 sequence becomes U+FFFD.
+std::wstring Widen(std::string_view text);
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Narrow(std::wstring_view text);
+
+}  // namespace win32
+
+// The toolkit's part of a control on Windows: its child window, which lives as long as this.
+//
+// What Windows tells the parent about a child (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR..., WM_DRAWITEM,
+// WM_VSCROLL and WM_HSCROLL from a control) the window holding the controls hands to that child's
+// ParentMessage. The window gives each control it adopts its font with WM_SETFONT; a control of a
+// window class of its own keeps it and answers WM_GETFONT.
+class NativeHandle : public NativeControl {
+public:
+    NativeHandle() = default;
+    NativeHandle(const NativeHandle&) = delete;
+    NativeHandle& operator=(const NativeHandle&) = delete;
+    ~NativeHandle() override;
+
+    HWND Handle() const { return hwnd_; }
+
+    // A message the parent received about this control. Returns true, with the message's result
+    // set, where the control handled it; false lets the parent's default handling run.
+    virtual bool ParentMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // The control behind a window made by Attach, or nullptr.
+    static NativeHandle* FromHandle(HWND hwnd);
+    // Hands a message the parent received to the control it is about, where it is about one of
+    // ours; true, with the result set, where that control handled it.
+    static bool DispatchToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+protected:
+    // Takes the new child window as this control's: FromHandle finds it, and it is destroyed
+    // with this object.
+    void Attach(HWND hwnd);
+
+private:
+    HWND hwnd_ = nullptr;
+};
+
+// Where controls are made: the client window that holds a window's controls.
+class NativeParent {
+public:
+    explicit NativeParent(HWND hwnd) : hwnd_(hwnd) {}
+    HWND Handle() const { return hwnd_; }
+
+private:
+    HWND hwnd_;
+};
+
+namespace win32 {
+
+// The program's module, whose window classes the controls register.
+HINSTANCE Instance();
+// The child window behind a control.
+HWND Handle(const TControl* control);
+
+}  // namespace win32
+
+}  // namespace vcl
