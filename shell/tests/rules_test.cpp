@@ -132,6 +132,57 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersPastIt) {
     for (auto [message, shown] : cases) EXPECT_EQ(ReportText(message), shown);
 }
 
+namespace {
+
+// Every code point one pixel wide; a character is a code point, and a surrogate without its other
+// half is a character of its own, as a font measures it.
+class CodePointMeasure : public TextMeasure {
+public:
+    int Width(std::u16string_view text) const override { return static_cast<int>(Boundaries(text).size()) - 1; }
+    std::vector<size_t> CharacterBoundaries(std::u16string_view text) const override { return Boundaries(text); }
+    bool HasOwnDirection(std::u16string_view) const override { return false; }
+
+private:
+    static std::vector<size_t> Boundaries(std::u16string_view text) {
+        std::vector<size_t> at{0};
+        for (size_t i = 0; i < text.size(); ++i) {
+            const bool pair = (text[i] & 0xFC00) == 0xD800 && i + 1 < text.size() && (text[i + 1] & 0xFC00) == 0xDC00;
+            if (pair) ++i;
+            at.push_back(i + 1);
+        }
+        return at;
+    }
+};
+
+bool HasLoneSurrogate(std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((text[i] & 0xFC00) == 0xD800 && i + 1 < text.size() && (text[i + 1] & 0xFC00) == 0xDC00)
+            ++i;
+        else if ((text[i] & 0xF800) == 0xD800)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A quote too long to measure whole is measured at its two ends; where an end's edge falls inside
+// a pair of surrogates, the pair stays out of that end, so a box wide enough for both ends never
+// shows half a character. Plain letters at the other end leave the end under test the narrower.
+TEST(ReportShown, EndsOfAVeryLongQuoteNeverSplitASurrogatePair) {
+    const CodePointMeasure measure;
+    const std::u16string letters(300, u'y');
+    const std::pair<std::u16string, std::u16string> edges[] = {{u"x", letters}, {letters, u"x"}};
+    for (const auto& [first, last] : edges) {
+        std::u16string quote = first;
+        for (int i = 0; i < 5000; ++i) quote += u"\U0001D400";
+        quote += last;
+        const std::u16string shown = ShortenedQuote(quote, measure, 100000);
+        EXPECT_FALSE(HasLoneSurrogate(shown)) << (first.size() == 1 ? "at the start" : "at the end");
+        EXPECT_GT(shown.size(), 300u) << "each end keeps what it measured";
+    }
+}
+
 TEST(Title, IsTheFileNameUpToItsFirstFullStopInLowerCase) {
     EXPECT_EQ(TitleFromPath("/usr/bin/sortrace"), "sortrace");
     EXPECT_EQ(TitleFromPath("C:\\Programs\\GCDLCM.EXE"), "Gcdlcm");
