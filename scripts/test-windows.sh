@@ -29,6 +29,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   in_locale el_GR.UTF-8 wineboot --init > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
   echo "windows: Wine prefix made in $((SECONDS - start)) s"
 fi
+# Debian's Wine never loads the fonts of its package fonts-wine where they are installed; in the
+# prefix's own font folder it does. Linked at every run, so an older prefix gets them too.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+mkdir -p "$fonts"
+for font in /usr/share/wine/fonts/*; do
+  [ -e "$fonts/$(basename "$font")" ] || ln -s "$font" "$fonts/"
+done
 # One server and one set of services for the whole run: each program then starts in about a
 # second, not in ten.
 "$wineserver" -p < /dev/null > /dev/null 2>&1
