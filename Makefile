@@ -7,6 +7,7 @@ space := $(subst ,, )
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 BENCH_CLANG_BUILD := build-bench-clang
+BENCH_WINDOWS_BUILD := build-bench-windows
 JOBS ?= $(shell nproc)
 
 FUZZ_RUNS ?= 10000000
@@ -81,10 +82,17 @@ bench: deps
 	cmake --build $(BENCH_CLANG_BUILD) -j $(JOBS) --target bench_sortrace
 	cd $(BENCH_CLANG_BUILD) && QT_QPA_PLATFORM=offscreen ./bench/bench_sortrace --benchmark_filter=BubbleMethod \
 	  > bench/bench_sortrace.txt 2>/dev/null || { cat bench/bench_sortrace.txt; exit 1; }
+	@# The bubble method and the fill of the Windows build, under Wine, beside the Linux build's
+	@# (bench_cores, run above with the others).
+	@./scripts/setup-deps.sh windows
+	cmake -S . -B $(BENCH_WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DWITH_QT=OFF \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON
+	cmake --build $(BENCH_WINDOWS_BUILD) -j $(JOBS) --target bench_cores
+	./scripts/bench-windows.sh $(WINDOWS_BUILD) $(BENCH_WINDOWS_BUILD)
 	@echo; echo "All benchmarks (time, CPU time, iterations, counters):"
 	@for f in $(BENCH_BUILD)/bench/bench_*.txt; do \
 	  awk -v p="$$(basename $$f .txt | sed 's/^bench_//')" '/^-+$$/ { n++; next } n >= 2 { print "  " p ": " $$0 }' $$f; done
-	@./scripts/bench-tables.sh $(BENCH_BUILD) $(BENCH_CLANG_BUILD)
+	@./scripts/bench-tables.sh $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(BENCH_WINDOWS_BUILD)
 
 # Every pair of 16-bit values through the divisor against the step-by-step walk: too long for
 # `make test`, and out of the default build.
@@ -127,4 +135,5 @@ package-check: package
 	  lintian --fail-on error,warning $$deb && echo "package: $$deb, lintian clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(BENCH_WINDOWS_BUILD) $(FUZZ_BUILD) \
+	  $(WINDOWS_BUILD)

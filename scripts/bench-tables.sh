@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The three tables of `make bench` with a goal each, from the benchmarks' outputs:
-#   scripts/bench-tables.sh <g++ benchmark build> <clang++ benchmark build>
+# The tables of `make bench`, from the benchmarks' outputs:
+#   scripts/bench-tables.sh <g++ benchmark build> <clang++ benchmark build> [<Windows benchmark build>]
 set -euo pipefail
 gcc_dir=$1
 clang_dir=$2
+windows_dir=${3:-}
 
 # counter NAME: the value of a Google Benchmark counter on the current line (k and M expanded).
 awk_lib='
@@ -47,3 +48,21 @@ awk "$awk_lib"'
     printf "  %-10s %16.0f %9.0f %11.2f %14.1f %9.1f %10.3f\n", part[2], counter("ms"), counter("bare_ms"),
       counter("time_ratio"), counter("MiB"), counter("bare_MiB"), counter("rss_ratio") }' \
   "$gcc_dir/bench/bench_startup.txt"
+
+[ -n "$windows_dir" ] || exit 0
+echo
+echo "Bubble method and fill, the Linux build beside the Windows build under Wine (bench_cores): thread CPU"
+echo "time, the fastest of 5 batches each of at least a second and of 100 steps of the clock"
+printf '  %-8s %13s %14s %16s %15s %15s\n' build "clock step ms" "bubble ns/cmp" "textbook ns/cmp" "fill middle ms" "fill corner ms"
+awk '
+  FNR == 1 { file++ }
+  { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[file, kv[1]] = kv[2] } }
+  END {
+    split("Linux Windows", name, " ")
+    for (f = 1; f <= 2; f++)
+      printf "  %-8s %13.4f %14.3f %16.3f %15.2f %15.2f\n", name[f], v[f, "clock_step_ms"], v[f, "bubble_ns_per_cmp"],
+        v[f, "textbook_novec_ns_per_cmp"], v[f, "fill_middle_ms"], v[f, "fill_corner_ms"]
+    printf "  %-8s %13s %14.3f %16.3f %15.3f %15.3f\n", "ratio", "", v[2, "bubble_ns_per_cmp"] / v[1, "bubble_ns_per_cmp"],
+      v[2, "textbook_novec_ns_per_cmp"] / v[1, "textbook_novec_ns_per_cmp"], v[2, "fill_middle_ms"] / v[1, "fill_middle_ms"],
+      v[2, "fill_corner_ms"] / v[1, "fill_corner_ms"]
+  }' "$gcc_dir/bench/bench_cores.txt" "$windows_dir/bench/bench_cores.txt"
