@@ -16,7 +16,7 @@ WINDOWS_BUILD := build-windows
 
 PREFIX ?= /usr/local
 
-.PHONY: lint install package package-check run test test-plain test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
+.PHONY: lint install package package-check package-windows run test test-plain test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -60,15 +60,22 @@ test-fuzz:
 	$(MAKE) fuzz FUZZ_RUNS=300000
 
 # The layers without a window toolkit (run-time routines, canvas without text, the shell's rules and
-# report text, the six cores) cross-built for Windows with MinGW-w64, and their tests run under Wine.
-test-windows:
+# report text, the six cores) cross-built for Windows with MinGW-w64, and their tests run under Wine;
+# then the Windows packages, installed, started and uninstalled under Wine (scripts/test-installer.sh).
+test-windows: package-windows
+	./scripts/test-windows.sh $(WINDOWS_BUILD)
+
+# What a Windows user gets, made here: build-windows/recursion-suite-<version>-setup.exe (NSIS) and
+# build-windows/recursion-suite-<version>-portable.zip, from the programs built for Windows.
+package-windows:
 	@./scripts/setup-deps.sh windows
 	@start=$$(date +%s); \
 	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DWITH_QT=OFF \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null && \
 	  cmake --build $(WINDOWS_BUILD) -j $(JOBS) && \
-	  echo "windows: built in $$(( $$(date +%s) - start )) s" && \
-	  ./scripts/test-windows.sh $(WINDOWS_BUILD)
+	  echo "windows: built in $$(( $$(date +%s) - start )) s"
+	cmake --build $(WINDOWS_BUILD) --target windows_packages
+	@ls -l $(WINDOWS_BUILD)/recursion-suite-*-setup.exe $(WINDOWS_BUILD)/recursion-suite-*-portable.zip 2>/dev/null || true
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; skips what is already there.
-# With the argument "windows" also the MinGW-w64 cross-compiler, Wine and its fonts for `make test-windows`.
+# With the argument "windows" also the MinGW-w64 cross-compiler, Wine and its fonts, and NSIS, for
+# `make test-windows` and `make package-windows`.
 set -euo pipefail
 # locales holds the sources from which the clock test makes the locales it runs under.
 pkgs=(cmake ninja-build g++ make pkg-config dpkg-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -8,7 +9,7 @@ pkgs=(cmake ninja-build g++ make pkg-config dpkg-dev qt6-base-dev libgl-dev libg
       lld appstream dbus dbus-bin at-spi2-core libatspi2.0-dev weston libweston-10-dev qt6-wayland locales
       kwin-x11 kwin-style-breeze mutter)
 if [ "${1:-}" = windows ]; then
-  pkgs+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine)
+  pkgs+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis unzip)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -42,5 +42,13 @@ for locale in de_DE en_US; do
     in_locale $locale.UTF-8 "$rtl" --gtest_brief=1 \
     --gtest_filter='WindowsTimeFormat.TheUserLocaleIsTheOneTheEnvironmentNames:Time.*'
 done
+# The packages: installed, started and uninstalled (their checks counted with the tests).
+"$(dirname "$0")/test-installer.sh" "$build" > "$build/installer.log" 2>&1
+sed -i 's/\r$//' "$build/installer.log"
+cat "$build/installer.log"
+counts=$(sed -n 's/^installer: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$build/installer.log")
+[ -n "$counts" ] || { grep -q '^installer: skipped' "$build/installer.log" && counts="0 0" || counts="0 1"; }
+passed=$((passed + ${counts% *}))
+failed=$((failed + ${counts#* }))
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

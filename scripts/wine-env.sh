@@ -10,7 +10,9 @@ wine_build=$(cd "${1:?usage: source wine-env.sh BUILD_DIR}" && pwd)
 export WINEPREFIX=$wine_build/wineprefix WINEARCH=win64 WINEDEBUG=-all
 export WINELOADER=/usr/lib/wine/wine64
 # Neither the .NET nor the HTML engine is needed; without this the first start offers to install them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's menu builder would copy every Start-menu entry an installer makes into this machine's own
+# menus (~/.local/share/applications/wine): it is kept off.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 # Wine takes the user's locale from LC_ALL and its time zone from TZ. A Greek locale has a
 # designator outside ASCII and an ANSI code page (1253) other than the usual 1252; a zone 5:45 from
