@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Runs every test program of the Windows cross-build (`make test-windows`) under Wine, one Wine
-# process per program, in a Wine prefix of its own inside the build folder, without a display.
+# process per program, in a Wine prefix of its own inside the build folder, on an X server of its
+# own (Xvfb), where the window tests make their windows.
 # Closes with one line: "windows: N passed, M failed".
 set -uo pipefail
 build=$(cd "${1:?usage: test-windows.sh BUILD_DIR}" && pwd)
 
 source "$(dirname "$0")/wine-env.sh" "$build"
+# The X server: the first free display, whose number Xvfb writes once it accepts connections.
+coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2> "$build/xvfb.log"; }
+xvfb=$XVFB_PID
+display=
+read -r -t 30 display <&"${XVFB[0]}"
+[ -n "$display" ] || { echo "windows: Xvfb did not start"; cat "$build/xvfb.log"; exit 1; }
+export DISPLAY=:$display
+trap '"$wineserver" -k 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
 
 mapfile -t programs < <(find "$build" -name '*_test.exe' | sort)
 [ ${#programs[@]} -gt 0 ] || { echo "windows: no test programs in $build"; exit 1; }

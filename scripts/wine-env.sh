@@ -33,6 +33,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   in_locale el_GR.UTF-8 wineboot --init > "$wine_build/wineboot.log" 2>&1 || { cat "$wine_build/wineboot.log"; exit 1; }
   echo "windows: Wine prefix made in $((SECONDS - wine_start)) s"
 fi
+# A program that crashes ends with its backtrace on its output, instead of waiting for someone to
+# close Wine's crash dialog on the X server.
+if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg"; then
+  in_locale el_GR.UTF-8 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >> "$wine_build/wineboot.log" 2>&1
+fi
 # Debian's Wine never loads the fonts of its package fonts-wine where they are installed; in the
 # prefix's own font folder it does. Linked at every run, so an older prefix gets them too.
 fonts=$WINEPREFIX/drive_c/windows/Fonts
