@@ -59,6 +59,7 @@ public:
         colPitch_ = std::max(s.defaultColWidth, 0) + kLine;
         rowPitch_ = std::max(s.defaultRowHeight, 0) + kLine;
         columns_.assign(static_cast<size_t>(cols_), {});
+        columnRepaintRequested_.assign(static_cast<size_t>(cols_), 0);
         topRow_ = fixedRows_;
         current_ = {};
         anchor_ = {};
@@ -93,9 +94,15 @@ public:
         std::vector<std::string>& column = columns_[static_cast<size_t>(col)];
         if (column.empty()) column.resize(static_cast<size_t>(rows_));
         column[static_cast<size_t>(row)].assign(text);
-        // Only a cell on screen asks for a paint, so writing a whole column asks a screenful of times.
+        // The window reads the texts when it paints, so one request per column covers every write
+        // until then: a handler writing a whole column asks once, not for each cell in view.
+        char& requested = columnRepaintRequested_[static_cast<size_t>(col)];
         RECT r;
-        if (CellRect(col, row, r)) InvalidateRect(Handle(), &r, FALSE);
+        if (!requested && CellRect(col, row, r)) {
+            requested = 1;
+            const RECT column{r.left, 0, r.right, clientHeight_};
+            InvalidateRect(Handle(), &column, FALSE);
+        }
     }
 
 private:
@@ -106,6 +113,9 @@ private:
         case WM_ERASEBKGND:
             return 1;  // the paint covers the whole client area
         case WM_PAINT: {
+            // A paint that covers less than the requested columns leaves the rest pending in the
+            // window system, so forgetting the requests here can only cost a request more.
+            std::fill(self->columnRepaintRequested_.begin(), self->columnRepaintRequested_.end(), 0);
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
             self->Paint(dc, ps.rcPaint);
@@ -415,6 +425,8 @@ private:
     bool selected_ = false;
     bool dragging_ = false;
     std::vector<std::vector<std::string>> columns_;
+    // Per column: a paint has been asked for since the last one.
+    std::vector<char> columnRepaintRequested_;
 };
 
 GridWindow& GridOf(const TStringGrid& grid) { return static_cast<GridWindow&>(grid.Native()); }

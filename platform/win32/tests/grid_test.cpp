@@ -73,7 +73,8 @@ public:
         }
         friend bool operator==(const Picture&, const Picture&) = default;
     };
-    Picture Paint() const {
+    // What the window shows on screen, or with print what a full paint of it gives.
+    Picture Paint(bool print = true) const {
         RECT r;
         GetClientRect(hwnd, &r);
         Picture p{r.right, r.bottom, {}};
@@ -83,7 +84,13 @@ public:
         HDC dc = CreateCompatibleDC(nullptr);
         HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         const HGDIOBJ old = SelectObject(dc, bitmap);
-        SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        if (print) {
+            SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        } else {
+            HDC screen = GetDC(hwnd);
+            BitBlt(dc, 0, 0, p.width, p.height, screen, 0, 0, SRCCOPY);
+            ReleaseDC(hwnd, screen);
+        }
         GdiFlush();
         const auto* words = static_cast<const uint32_t*>(bits);
         p.words.assign(words, words + static_cast<size_t>(p.width) * p.height);
@@ -246,6 +253,51 @@ TEST_F(Win32Grid, KeysMoveTheCurrentCellAndTheViewFollowsItToTheLastRow) {
         for (int x = 3 * kColPitch; x < 4 * kColPitch - 1; ++x) ink += p.At(x, y) == Sys(COLOR_HIGHLIGHTTEXT);
     }
     EXPECT_GT(ink, 15);
+}
+
+TEST_F(Win32Grid, TheScrollBarAndTheWheelScrollByRowsAndPages) {
+    const int page = PageRows();
+    struct Step {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        int top;
+    };
+    const Step steps[] = {
+        {"line down", WM_VSCROLL, SB_LINEDOWN, 1},
+        {"page down", WM_VSCROLL, SB_PAGEDOWN, 1 + page},
+        {"line up", WM_VSCROLL, SB_LINEUP, page},
+        {"wheel down a notch", WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), page + 3},
+        {"wheel up a notch", WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), page},
+        {"bottom", WM_VSCROLL, SB_BOTTOM, kRows - page},
+        {"past the bottom", WM_VSCROLL, SB_LINEDOWN, kRows - page},
+        {"page up", WM_VSCROLL, SB_PAGEUP, kRows - 2 * page},
+        {"top", WM_VSCROLL, SB_TOP, 0},
+        {"past the top", WM_VSCROLL, SB_LINEUP, 0},
+    };
+    for (const Step& step : steps) {
+        SendMessageW(hwnd, step.message, step.wParam, 0);
+        EXPECT_EQ(TopRow(), step.top) << step.name;
+    }
+    // What is painted follows: the cell selected before scrolling is in view again at its place.
+    Click(CellPoint(2, 4));
+    SendMessageW(hwnd, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(Selected(), Range(0, 0, -1, -1));
+    SendMessageW(hwnd, WM_VSCROLL, SB_LINEUP, 0);
+    SendMessageW(hwnd, WM_VSCROLL, SB_PAGEUP, 0);
+    EXPECT_EQ(Selected(), Range(2, 4, 2, 4));
+}
+
+TEST_F(Win32Grid, AfterWritesTheGridOnScreenIsWhatAFullPaintShows) {
+    UpdateWindow(hwnd);
+    ASSERT_TRUE(Paint(false) == Paint());
+    // A whole column written, and single cells in view and out of it.
+    for (int row = 0; row < kRows; ++row) grid->SetCell(2, row, std::to_string(row % 97));
+    grid->SetCell(1, 3, "1234567");
+    grid->SetCell(3, 5, "-42");
+    grid->SetCell(3, kRows - 1, "0");
+    UpdateWindow(hwnd);
+    EXPECT_TRUE(Paint(false) == Paint());
 }
 
 TEST_F(Win32Grid, TypingEditsNoCellAndNoCellIsAWindow) {
