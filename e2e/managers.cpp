@@ -71,6 +71,11 @@ DesktopSession::DesktopSession(const QString& display, DesktopManager manager) {
         }
         QThread::msleep(25);
     }
+    // kwin names itself the manager some seconds before it has started: it waits for services on
+    // the session bus first. A window mapped meanwhile opens late and unplaced; the cases start
+    // once the manager answers from its event loop.
+    if (!WindowManagerCaughtUp(60000))
+        failure_ = manager_.program().toStdString() + " took over the display but does not answer";
 }
 
 DesktopSession::~DesktopSession() {

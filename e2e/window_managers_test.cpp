@@ -74,7 +74,8 @@ private:
 
 std::string ParamName(const ::testing::TestParamInfo<DesktopManager>& info) { return ManagerName(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(, UnderWindowManager, ::testing::Values(DesktopManager::Mutter), ParamName);
+INSTANTIATE_TEST_SUITE_P(, UnderWindowManager, ::testing::Values(DesktopManager::Kwin, DesktopManager::Mutter),
+                         ParamName);
 
 }  // namespace
 

@@ -222,27 +222,28 @@ bool WindowManagerAnnounced() {
 
 bool WindowManagerCaughtUp(int timeoutMs) {
     if (!WindowManagerAnnounced()) return true;
+    // A window of this process's own, never shown, asks for a new size. While a manager holds the
+    // redirection, the server hands that request to the manager instead of carrying it out, and
+    // every manager carries it out as asked for a window it does not manage; the server then tells
+    // the window. So the news comes once the manager has come to the request in its event loop,
+    // after everything before it. (A request for frame extents would serve as well where it is
+    // answered, but kwin answers none for a window it does not manage.)
     const Window root = DefaultRootWindow(X());
-    const Window probe = XCreateSimpleWindow(X(), root, 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(X(), probe, PropertyChangeMask);
-    const Atom extents = XInternAtom(X(), "_NET_FRAME_EXTENTS", False);
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = probe;
-    request.xclient.message_type = XInternAtom(X(), "_NET_REQUEST_FRAME_EXTENTS", False);
-    request.xclient.format = 32;
-    // A manager that is still starting drops what was asked of it meanwhile, so the request goes
-    // again now and then until the answer comes.
+    const Window probe = XCreateSimpleWindow(X(), root, -10, -10, 1, 1, 0, 0, 0);
+    XSelectInput(X(), probe, StructureNotifyMask);
+    // A manager that is still starting may drop what was asked of it meanwhile, so the request
+    // goes again now and then, each time for a width not asked before, until an answer comes.
+    int width = 1;
     int looks = 0;
     const bool answered = WaitUntil(
         [&] {
             if (looks++ % 20 == 0) {
-                XSendEvent(X(), root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+                XResizeWindow(X(), probe, static_cast<unsigned>(++width), 1);
                 XFlush(X());
             }
             XEvent event;
-            while (XCheckTypedWindowEvent(X(), probe, PropertyNotify, &event))
-                if (event.xproperty.atom == extents) return true;
+            while (XCheckTypedWindowEvent(X(), probe, ConfigureNotify, &event))
+                if (event.xconfigure.width > 1) return true;
             return false;
         },
         timeoutMs);

@@ -55,7 +55,7 @@ bool WaitForFocus(unsigned long window, int timeoutMs = 5000);
 // children and the check window it names on the root window exists.
 bool WindowManagerAnnounced();
 // Waits until the window manager at work, if any, has done what it was asked before the call: it
-// answers a request for the frame extents of a window in its event loop, after those.
+// carries out a request to resize a window it does not manage in its event loop, after those.
 bool WindowManagerCaughtUp(int timeoutMs = 30000);
 
 }  // namespace e2e
