@@ -1,20 +1,36 @@
 // Each program as a screen reader meets it: its accessibility tree read over AT-SPI while it runs
 // on the test display. The window is a frame named by its caption, every field and button has a
 // name that says what it holds, a field with a caption beside it is labelled by that caption, and
-// the grid is a table whose columns say what they hold.
+// the grid is a table whose columns say what they hold. Every field answers a reader's every
+// question about its text at once, and right.
 
 #include "e2e/atspi.h"
 #include "e2e/built.h"
+#include "e2e/places.h"
 #include "e2e/xsession.h"
 #include "shell/layout_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using namespace e2e;
+
+namespace e2e {
+
+// Pieces in failure messages as a reader writes them, found by the printer through their namespace.
+static void PrintTo(const TextPiece& p, std::ostream* out) {
+    *out << '"' << p.text << "\" [" << p.start << ", " << p.end << ")";
+}
+static bool operator==(const TextPiece& a, const TextPiece& b) {
+    return a.text == b.text && a.start == b.start && a.end == b.end;
+}
+
+}  // namespace e2e
 
 namespace {
 
@@ -58,6 +74,71 @@ std::vector<Heard> Programs() {
 
 bool IsField(const AccessibleNode& node) { return node.role == "text" || node.role == "entry"; }
 
+// The piece of a field's text a reader must get at the offset. Each field holds one word (a number,
+// "???"): the character there, none at the end; the word, the sentence and the line are the whole
+// text, at the end too. An empty text has one empty piece.
+TextPiece Expected(const std::string& text, int offset, Boundary boundary) {
+    const int count = static_cast<int>(text.size());
+    if (boundary != Boundary::Character) return {text, 0, count};
+    if (offset == count) return {"", count, count};
+    return {text.substr(static_cast<size_t>(offset), 1), offset, offset + 1};
+}
+
+const char* BoundaryName(Boundary boundary) {
+    static const char* const names[] = {"character",    "word start", "word end", "sentence start",
+                                        "sentence end", "line start", "line end"};
+    return names[static_cast<int>(boundary)];
+}
+
+// A program in a state a user brings it to: what is typed into a field (its whole text replaced;
+// nothing typed empties it), then a button pressed, and every field's text then, in tree order.
+struct Reading {
+    std::string program;
+    std::string field;  // "" where nothing is typed
+    std::string typed;
+    std::string button;  // "" where none is pressed
+    std::vector<std::string> texts;
+};
+
+// Asks the field for every piece at every offset, and for the run of attributes there, as a reader
+// reading it by character, word, sentence and line does; false where the program stopped answering
+// (a program that does not answer once answers nothing more: the first question tells).
+bool ReadsEveryOffset(FieldReader& reader, size_t f, const std::string& text, const std::string& field) {
+    static const Boundary boundaries[] = {Boundary::Character,     Boundary::WordStart,   Boundary::WordEnd,
+                                          Boundary::SentenceStart, Boundary::SentenceEnd, Boundary::LineStart,
+                                          Boundary::LineEnd};
+    const std::optional<std::string> all = reader.Text(f);
+    if (!all) {
+        ADD_FAILURE() << field << ": " << reader.Failure();
+        return false;
+    }
+    EXPECT_EQ(*all, text) << field;
+    const int count = static_cast<int>(text.size());
+    EXPECT_EQ(reader.CharacterCount(f), count) << field << ": " << reader.Failure();
+    for (int offset = 0; offset <= count; ++offset) {
+        for (const Boundary boundary : boundaries) {
+            const std::string where = field + ", " + BoundaryName(boundary) + " at " + std::to_string(offset);
+            const std::optional<TextPiece> piece = reader.PieceAt(f, offset, boundary);
+            if (!piece) {
+                ADD_FAILURE() << where << ": " << reader.Failure();
+                return false;
+            }
+            EXPECT_EQ(*piece, Expected(text, offset, boundary)) << where;
+        }
+        const std::string where = field + ", the attribute run at " + std::to_string(offset);
+        const std::optional<AttributeRun> run = reader.RunAt(f, offset);
+        if (!run) {
+            ADD_FAILURE() << where << ": " << reader.Failure();
+            return false;
+        }
+        // The whole text is one run, which a reader splits no further, in a font it can name.
+        EXPECT_EQ(run->start, 0) << where;
+        EXPECT_EQ(run->end, count) << where;
+        EXPECT_TRUE(run->attributes.contains("family-name")) << where;
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST(Accessibility, EveryWindowFieldAndButtonIsAnnouncedByWhatItHolds) {
@@ -65,9 +146,7 @@ TEST(Accessibility, EveryWindowFieldAndButtonIsAnnouncedByWhatItHolds) {
     ASSERT_TRUE(bus.Running()) << "no private accessibility bus (install dbus, dbus-bin and at-spi2-core): "
                                << bus.Failure();
     for (const Heard& expected : Programs()) {
-        QProcessEnvironment env = ProgramEnvironment(Server->Display());
-        env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus.Address()));
-        Program program(expected.path, env);
+        Program program(expected.path, ReadableEnvironment(bus));
         const auto window = program.WaitForWindow(expected.caption);
         ASSERT_NE(window, 0u) << expected.path.toStdString();
         const std::vector<AccessibleNode> tree = AccessibleTree(program.Pid(), expected.caption);
@@ -102,5 +181,50 @@ TEST(Accessibility, EveryWindowFieldAndButtonIsAnnouncedByWhatItHolds) {
 
         CloseWindow(window);
         EXPECT_EQ(program.WaitForExit(), 0) << expected.caption;
+    }
+}
+
+TEST(Accessibility, EveryFieldAnswersEveryOffsetAtOnceWithItsWholeWordAndLineAndOneRun) {
+    const AccessibilityBus& bus = AccessibilityBus::Shared();
+    ASSERT_TRUE(bus.Running()) << bus.Failure();
+    const std::vector<Reading> readings = {
+        {"sortrace", "", "", "", {"0", "0", "0", "0"}},
+        {"gcdlcm", "", "", "Button1", {"18", "24", "6", "72"}},
+        {"gcdlcm", "EditA", "", "", {"", "24", "???", "???"}},
+        {"bangcalc", "EditN", "5", "", {"5", "120"}},
+    };
+    const std::vector<BuiltProgram> built = BuiltPrograms();
+    for (const Reading& reading : readings) {
+        const auto program =
+            std::find_if(built.begin(), built.end(), [&](auto& b) { return b.name == reading.program; });
+        ASSERT_NE(program, built.end()) << reading.program;
+        Program running(program->path, ReadableEnvironment(bus));
+        const std::string caption = Caption(program->layout);
+        const auto window = running.WaitForWindow(caption);
+        ASSERT_NE(window, 0u) << reading.program;
+        Focus(window);
+        ASSERT_TRUE(WaitForFocus(window)) << reading.program;
+        if (!reading.field.empty()) {
+            Click(window, Middle(program->layout, reading.field));
+            Key("ctrl+a");
+            if (reading.typed.empty())
+                Key("BackSpace");
+            else
+                Type(reading.typed);
+        }
+        if (!reading.button.empty()) Click(window, Middle(program->layout, reading.button));
+        ASSERT_TRUE(Idle(window)) << reading.program;
+
+        FieldReader reader(running.Pid(), caption);
+        ASSERT_EQ(reader.Count(), reading.texts.size()) << reading.program << ": " << reader.Failure();
+        bool answering = true;
+        for (size_t f = 0; f < reader.Count() && answering; ++f)
+            answering =
+                ReadsEveryOffset(reader, f, reading.texts[f],
+                                 reading.program + " field " + std::to_string(f) + " \"" + reading.texts[f] + "\"");
+        // A program that has stopped answering is stopped by the test.
+        if (!answering) continue;
+        CloseWindow(window);
+        EXPECT_EQ(running.WaitForExit(), 0) << reading.program;
     }
 }

@@ -1,4 +1,5 @@
 #include "e2e/atspi.h"
+#include "e2e/processes.h"
 #include "e2e/wait.h"
 
 #include <atspi/atspi.h>
@@ -110,6 +111,51 @@ AtspiAccessible* FindWindow(long pid, const std::string& window) {
     return found;
 }
 
+// The fields under an object in tree order, each with a reference the caller drops; a table's
+// cells are not walked.
+void CollectFields(AtspiAccessible* object, int depth, std::vector<void*>& fields) {
+    const AtspiRole role = atspi_accessible_get_role(object, nullptr);
+    if (role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY) fields.push_back(g_object_ref(object));
+    if (role == ATSPI_ROLE_TABLE || depth > 16) return;
+    const gint children = atspi_accessible_get_child_count(object, nullptr);
+    for (gint i = 0; i < children; ++i) {
+        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, nullptr)) {
+            CollectFields(child, depth + 1, fields);
+            g_object_unref(child);
+        }
+    }
+}
+
+// While it lives, every call to a program over the bus gets a second, from the program's first
+// moment on; then the library's own times again (800 ms, 15 s for a program just started).
+class OneSecondEach {
+public:
+    OneSecondEach() { atspi_set_timeout(1000, 0); }
+    ~OneSecondEach() { atspi_set_timeout(800, 15000); }
+    OneSecondEach(const OneSecondEach&) = delete;
+    OneSecondEach& operator=(const OneSecondEach&) = delete;
+};
+
+AtspiTextBoundaryType BoundaryType(Boundary boundary) {
+    switch (boundary) {
+    case Boundary::Character:
+        return ATSPI_TEXT_BOUNDARY_CHAR;
+    case Boundary::WordStart:
+        return ATSPI_TEXT_BOUNDARY_WORD_START;
+    case Boundary::WordEnd:
+        return ATSPI_TEXT_BOUNDARY_WORD_END;
+    case Boundary::SentenceStart:
+        return ATSPI_TEXT_BOUNDARY_SENTENCE_START;
+    case Boundary::SentenceEnd:
+        return ATSPI_TEXT_BOUNDARY_SENTENCE_END;
+    case Boundary::LineStart:
+        return ATSPI_TEXT_BOUNDARY_LINE_START;
+    case Boundary::LineEnd:
+        return ATSPI_TEXT_BOUNDARY_LINE_END;
+    }
+    return ATSPI_TEXT_BOUNDARY_CHAR;
+}
+
 }  // namespace
 
 AccessibilityBus::AccessibilityBus() {
@@ -203,6 +249,12 @@ AccessibilityBus::~AccessibilityBus() {
     }
 }
 
+QProcessEnvironment ReadableEnvironment(const AccessibilityBus& bus) {
+    QProcessEnvironment env = ProgramEnvironment(Server->Display());
+    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus.Address()));
+    return env;
+}
+
 std::vector<AccessibleNode> AccessibleTree(long pid, const std::string& window, int timeoutMs) {
     std::vector<AccessibleNode> tree;
     WaitUntil(
@@ -215,6 +267,102 @@ std::vector<AccessibleNode> AccessibleTree(long pid, const std::string& window, 
         },
         timeoutMs, Meanwhile::Nothing);
     return tree;
+}
+
+FieldReader::FieldReader(long pid, const std::string& window, int timeoutMs) {
+    const bool found = WaitUntil(
+        [&] {
+            AtspiAccessible* top = FindWindow(pid, window);
+            if (!top) return false;
+            CollectFields(top, 0, fields_);
+            g_object_unref(top);
+            return true;
+        },
+        timeoutMs, Meanwhile::Nothing);
+    if (!found) failure_ = "the window \"" + window + "\" is not announced";
+}
+
+FieldReader::~FieldReader() {
+    for (void* field : fields_) g_object_unref(field);
+}
+
+namespace {
+
+// The text face of a field, or nullptr with the reason where it has none; the caller unrefs it.
+AtspiText* TextOf(void* field, std::string& failure) {
+    AtspiText* text = atspi_accessible_get_text_iface(static_cast<AtspiAccessible*>(field));
+    if (!text) failure = "the field has no text interface";
+    return text;
+}
+
+// Whether the call went through; where not, why, into `failure`.
+bool Answered(GError* error, const std::string& call, std::string& failure) {
+    if (!error) return true;
+    failure = call + ": " + error->message;
+    g_error_free(error);
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> FieldReader::Text(size_t field) {
+    const OneSecondEach deadline;
+    AtspiText* text = TextOf(fields_.at(field), failure_);
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    gchar* all = atspi_text_get_text(text, 0, -1, &error);
+    g_object_unref(text);
+    if (!Answered(error, "GetText", failure_)) return std::nullopt;
+    return Take(all);
+}
+
+std::optional<int> FieldReader::CharacterCount(size_t field) {
+    const OneSecondEach deadline;
+    AtspiText* text = TextOf(fields_.at(field), failure_);
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    const gint count = atspi_text_get_character_count(text, &error);
+    g_object_unref(text);
+    if (!Answered(error, "CharacterCount", failure_)) return std::nullopt;
+    return count;
+}
+
+std::optional<TextPiece> FieldReader::PieceAt(size_t field, int offset, Boundary boundary) {
+    const OneSecondEach deadline;
+    AtspiText* text = TextOf(fields_.at(field), failure_);
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    AtspiTextRange* range = atspi_text_get_text_at_offset(text, offset, BoundaryType(boundary), &error);
+    g_object_unref(text);
+    if (!Answered(error, "GetTextAtOffset(" + std::to_string(offset) + ")", failure_)) return std::nullopt;
+    if (!range) {
+        failure_ = "GetTextAtOffset(" + std::to_string(offset) + ") gave nothing";
+        return std::nullopt;
+    }
+    TextPiece piece{range->content ? range->content : "", range->start_offset, range->end_offset};
+    g_free(range->content);
+    g_free(range);
+    return piece;
+}
+
+std::optional<AttributeRun> FieldReader::RunAt(size_t field, int offset) {
+    const OneSecondEach deadline;
+    AtspiText* text = TextOf(fields_.at(field), failure_);
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    AttributeRun run;
+    GHashTable* attributes = atspi_text_get_attribute_run(text, offset, FALSE, &run.start, &run.end, &error);
+    g_object_unref(text);
+    if (!Answered(error, "GetAttributeRun(" + std::to_string(offset) + ")", failure_)) return std::nullopt;
+    if (attributes) {
+        GHashTableIter each;
+        gpointer name = nullptr, value = nullptr;
+        g_hash_table_iter_init(&each, attributes);
+        while (g_hash_table_iter_next(&each, &name, &value))
+            run.attributes[static_cast<const char*>(name)] = static_cast<const char*>(value);
+        g_hash_table_unref(attributes);
+    }
+    return run;
 }
 
 }  // namespace e2e

@@ -36,13 +36,16 @@ std::vector<int> Boundaries(const QString& text, QAccessible::TextBoundaryType b
     return at;
 }
 
-// Text attributes under the names AT-SPI gives them; the toolkit's bridge passes them on as they are.
+// Text attributes under the names and in the forms of IAccessible2, which the toolkit's AT-SPI
+// bridge renames to AT-SPI's own ("font-family" to "family-name", "rgb(0,0,0)" to "0,0,0"); it
+// drops any name it does not know, and a weight of "normal". Every value is non-empty: the bridge
+// takes a value that is not there as it comes.
 QString Attributes(const QLineEdit* edit) {
     const QFontInfo font(edit->font());
     const QColor text = edit->palette().color(QPalette::Text), base = edit->palette().color(QPalette::Base);
-    auto rgb = [](const QColor& c) { return QString("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue()); };
-    return QString("family-name:%1;size:%2;weight:%3;style:%4;fg-color:%5;bg-color:%6;")
-        .arg(font.family())
+    auto rgb = [](const QColor& c) { return QString("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
+    return QString("font-family:%1;font-size:%2pt;font-weight:%3;font-style:%4;color:%5;background-color:%6;")
+        .arg(font.family().isEmpty() ? QString("sans-serif") : font.family())
         .arg(font.pointSize())
         .arg(font.bold() ? 700 : 400)
         .arg(font.italic() ? "italic" : "normal")

@@ -67,7 +67,7 @@ TEST(FieldAccessible, EveryOffsetAnswersItsCharacterWordSentenceLineAndOneRun) {
             const QString attributes = text->attributes(offset, &start, &end);
             EXPECT_EQ(start, 0) << where;
             EXPECT_EQ(end, count) << where << ": the run is the whole text";
-            EXPECT_TRUE(attributes.contains("family-name:")) << where << ": " << attributes.toStdString();
+            EXPECT_TRUE(attributes.contains("font-family:")) << where << ": " << attributes.toStdString();
         }
     }
 }
