@@ -1,0 +1,376 @@
+// The Win32 window behind a form: a top-level window of a class named after the form's class, at
+// its stored outer rectangle, holding the controls in its client area, which scrolls where they
+// do not fit; the controls' font, the tab order, names for a screen reader, and the focus given
+// back to the control that had it when the window is activated again.
+
+#include "shell/win32/window.h"
+
+#include "platform/win32/bridge.h"
+#include "shell/application.h"
+
+#include <commctrl.h>
+#include <cxxabi.h>
+#include <initguid.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <typeinfo>
+
+namespace shell {
+
+using namespace vcl;
+using vcl::win32::Narrow;
+using vcl::win32::Widen;
+
+namespace {
+
+// The window class's name: the form's class without its namespace, as in "TForm1".
+std::wstring ClassNameOf(const TForm& form) {
+    const char* mangled = typeid(form).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const size_t colon = name.rfind("::");
+    if (colon != std::string::npos) name.erase(0, colon + 2);
+    return Widen(name);
+}
+
+// A colour of the table as Windows paints it: a system colour from the running system's scheme.
+COLORREF ToColorRef(TColor color) {
+    if ((color & 0xFF000000u) != 0) return GetSysColor(static_cast<int>(color & 0xFFu));
+    return RGB(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+class Win32Window final : public NativeWindow {
+public:
+    explicit Win32Window(TForm& form) : form_(form), client_(nullptr) {}
+
+    ~Win32Window() override {
+        if (hwnd_) {
+            SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+            DestroyWindow(hwnd_);
+        }
+        if (font_) DeleteObject(font_);
+        if (brush_) DeleteObject(brush_);
+    }
+
+    HWND Handle() const { return hwnd_; }
+
+    int Prepare(const Row& window, ScreenMetrics metrics) override {
+        Create();
+        SetWindowTextW(hwnd_, Widen(window.text).c_str());
+        color_ = ToColorRef(window.properties.color);
+        brush_ = CreateSolidBrush(color_);
+
+        if (metrics.pixelsPerInch <= 0) {
+            HDC screen = GetDC(nullptr);
+            metrics.pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+            ReleaseDC(nullptr, screen);
+            if (metrics.pixelsPerInch <= 0) metrics.pixelsPerInch = 96;
+        }
+        pixelsPerInch_ = metrics.pixelsPerInch;
+        // The font's height follows the screen's pixels per inch. Its character set holds the
+        // Czech letters whatever the system's code page.
+        const int height = MulDiv(window.properties.fontHeight, metrics.pixelsPerInch, window.properties.pixelsPerInch);
+        font_ = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                            Widen(window.properties.fontName).c_str());
+        if (metrics.textHeight > 0) return metrics.textHeight;
+        HDC dc = GetDC(hwnd_);
+        const HGDIOBJ old = SelectObject(dc, font_);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        return tm.tmHeight;
+    }
+
+    int PixelsPerInch() const override { return pixelsPerInch_; }
+    NativeParent& Client() override { return client_; }
+
+    void Adopt(TControl& control) override {
+        SendMessageW(vcl::win32::Handle(&control), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    }
+
+    void SetContentSize(int right, int bottom) override {
+        contentWidth_ = right;
+        contentHeight_ = bottom;
+        UpdateScrollBars();
+    }
+
+    void SetAccessibleName(TControl& control, std::string_view name) override {
+        // The name is given to the system's accessibility as the control's own, where it offers that.
+        IAccPropServices* services = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                    reinterpret_cast<void**>(&services))))
+            return;
+        const std::wstring text = Widen(name);
+        services->SetHwndPropStr(vcl::win32::Handle(&control), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                 PROPID_ACC_NAME, text.c_str());
+        services->Release();
+    }
+
+    void SetLabel(TStaticText& caption, TControl& field) override { labels_[&field] = &caption; }
+
+    void SetTabChain(const std::vector<TControl*>& stops) override {
+        // Tab follows the z-order of the tab stops. A screen reader names a field by the caption
+        // just before it in the z-order, so each field's caption is placed right before it.
+        for (TControl* stop : stops) {
+            if (const auto label = labels_.find(stop); label != labels_.end()) ToBottom(label->second);
+            ToBottom(stop);
+        }
+        // The remaining fields with a caption, which Tab does not visit, keep theirs before them too.
+        for (const auto& [field, caption] : labels_) {
+            if (std::find(stops.begin(), stops.end(), field) != stops.end()) continue;
+            SetWindowPos(vcl::win32::Handle(caption), GetWindow(vcl::win32::Handle(field), GW_HWNDPREV), 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        if (!stops.empty()) {
+            firstStop_ = vcl::win32::Handle(stops.front());
+            focus_ = firstStop_;
+            SetFocus(firstStop_);
+        }
+    }
+
+    void Place(int left, int top, int width, int height) override {
+        // Windows places the frame as asked: the client area is what the frame leaves of it.
+        SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    std::string Caption() const override {
+        const int n = GetWindowTextLengthW(hwnd_);
+        std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+        text.resize(static_cast<size_t>(GetWindowTextW(hwnd_, text.data(), n + 1)));
+        return Narrow(text);
+    }
+    int ClientWidth() const override {
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        return r.right;
+    }
+    int ClientHeight() const override {
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        return r.bottom;
+    }
+    void Show() override {
+        if (IsWindowVisible(hwnd_)) return;
+        // The first show takes the show command the program was started with (minimised,
+        // maximised ...), as the system hands it on.
+        ShowWindow(hwnd_, shown_ ? SW_SHOW : SW_SHOWDEFAULT);
+        shown_ = true;
+        UpdateWindow(hwnd_);
+    }
+    bool Visible() const override { return IsWindowVisible(hwnd_) != FALSE; }
+
+private:
+    // Made when the form is built, once its class is complete and so has its own name.
+    void Create() {
+        win32::StartOnce();
+        className_ = ClassNameOf(form_);
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        if (!GetClassInfoExW(vcl::win32::Instance(), className_.c_str(), &wc)) {
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = &Procedure;
+            wc.hInstance = vcl::win32::Instance();
+            wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+            // The program's icon, from its resources, where it has one.
+            wc.hIcon = static_cast<HICON>(
+                LoadImageW(wc.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+            wc.hIconSm =
+                static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+            wc.lpszClassName = className_.c_str();
+            RegisterClassExW(&wc);
+        }
+        // Made hidden at the stored place later given by Place; the frame is the sizeable one with
+        // a title bar, system menu, minimise and maximise boxes.
+        hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, className_.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                vcl::win32::Instance(), this);
+        client_ = NativeParent(hwnd_);
+    }
+
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+            static_cast<Win32Window*>(create->lpCreateParams)->hwnd_ = hwnd;
+        }
+        auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+        LRESULT result = 0;
+        if (NativeHandle::DispatchToChild(message, wParam, lParam, result)) return result;
+        return self->Message(message, wParam, lParam);
+    }
+
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+        case WM_COMMAND:
+            // The dialog manager's commands for Enter and Escape (IDOK, IDCANCEL) name no control:
+            // no button is the window's default or cancel button.
+            return 0;
+        case WM_CTLCOLORSTATIC: {
+            // Captions are not transparent: they paint their rectangle in the window's colour.
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, color_);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(brush_);
+        }
+        case WM_ERASEBKGND: {
+            RECT r;
+            GetClientRect(hwnd_, &r);
+            FillRect(reinterpret_cast<HDC>(wParam), &r, brush_ ? brush_ : GetSysColorBrush(COLOR_BTNFACE));
+            return 1;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                // The control that has the focus takes it back when the window is active again.
+                const HWND focus = GetFocus();
+                if (focus && IsChild(hwnd_, focus)) focus_ = focus;
+            } else if (!HIWORD(wParam)) {
+                RestoreFocus();
+            }
+            return 0;
+        case WM_SETFOCUS:
+            RestoreFocus();
+            return 0;
+        case WM_SIZE:
+            UpdateScrollBars();
+            break;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+            return 0;
+        case WM_CLOSE:
+            // Closing the main window ends the program through the exit action; the window itself
+            // goes with the form.
+            if (Application.MainForm() == &form_) Application.Terminate();
+            return 0;
+        default:
+            break;
+        }
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+
+    void RestoreFocus() {
+        HWND target = focus_ && IsWindow(focus_) && IsChild(hwnd_, focus_) ? focus_ : firstStop_;
+        if (target && IsWindowEnabled(target)) SetFocus(target);
+    }
+
+    void ToBottom(TControl* control) {
+        SetWindowPos(vcl::win32::Handle(control), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+
+    // Scroll bars appear where the client area is smaller than the controls need.
+    void UpdateScrollBars() {
+        if (!hwnd_) return;
+        for (int pass = 0; pass < 2; ++pass) {  // one bar's appearance can make the other needed
+            RECT r;
+            GetClientRect(hwnd_, &r);
+            SetRange(SB_HORZ, contentWidth_, r.right);
+            SetRange(SB_VERT, contentHeight_, r.bottom);
+        }
+    }
+
+    void SetRange(int bar, int content, int page) {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE;
+        si.nMin = 0;
+        si.nMax = std::max(0, content - 1);
+        si.nPage = static_cast<UINT>(std::max(0, page));
+        SetScrollInfo(hwnd_, bar, &si, TRUE);
+        ScrollTo(bar, GetScrollPos(hwnd_, bar));
+    }
+
+    void Scroll(int bar, int request) {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(hwnd_, bar, &si);
+        int pos = si.nPos;
+        switch (request) {
+        case SB_LINEUP:
+            pos -= 16;
+            break;
+        case SB_LINEDOWN:
+            pos += 16;
+            break;
+        case SB_PAGEUP:
+            pos -= static_cast<int>(si.nPage);
+            break;
+        case SB_PAGEDOWN:
+            pos += static_cast<int>(si.nPage);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            pos = si.nTrackPos;
+            break;
+        case SB_TOP:
+            pos = si.nMin;
+            break;
+        case SB_BOTTOM:
+            pos = si.nMax;
+            break;
+        default:
+            return;
+        }
+        SetScrollPos(hwnd_, bar, pos, TRUE);
+        ScrollTo(bar, GetScrollPos(hwnd_, bar));
+    }
+
+    // Moves the controls so the client area shows the content from that position on.
+    void ScrollTo(int bar, int pos) {
+        int& current = bar == SB_HORZ ? scrollX_ : scrollY_;
+        const int delta = current - pos;
+        if (delta == 0) return;
+        current = pos;
+        ScrollWindowEx(hwnd_, bar == SB_HORZ ? delta : 0, bar == SB_VERT ? delta : 0, nullptr, nullptr, nullptr,
+                       nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    }
+
+    TForm& form_;
+    std::wstring className_;
+    HWND hwnd_ = nullptr;
+    NativeParent client_;
+    HFONT font_ = nullptr;
+    HBRUSH brush_ = nullptr;
+    COLORREF color_ = 0;
+    int pixelsPerInch_ = 96;
+    int contentWidth_ = 0;
+    int contentHeight_ = 0;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    bool shown_ = false;
+    HWND firstStop_ = nullptr;
+    HWND focus_ = nullptr;
+    std::map<TControl*, TStaticText*> labels_;
+};
+
+}  // namespace
+
+std::unique_ptr<NativeWindow> MakeNativeWindow(TForm& form) { return std::make_unique<Win32Window>(form); }
+
+namespace win32 {
+
+HWND Handle(const TForm* form) { return static_cast<Win32Window&>(form->Native()).Handle(); }
+
+void StartOnce() {
+    static const bool started = [] {
+        // The window measures its own text in the screen's real pixels.
+        SetProcessDPIAware();
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return true;
+    }();
+    (void)started;
+}
+
+}  // namespace win32
+
+}  // namespace shell

@@ -1,0 +1,16 @@
+#pragma once
+// The Win32 side of a window: the top-level window a form is shown in, for the Win32 backend and
+// the tests that drive real windows.
+
+#include "shell/form.h"
+
+#include "platform/win32/bridge.h"
+
+namespace shell::win32 {
+
+// The form's top-level window, which holds its controls.
+HWND Handle(const TForm* form);
+// The program's start: DPI awareness, the controls' classes. Done once, before the first window.
+void StartOnce();
+
+}  // namespace shell::win32
