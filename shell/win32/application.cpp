@@ -29,15 +29,21 @@ std::string TApplication::Title() const {
 
 void TApplication::Run() {
     if (mainForm_) mainForm_->Show();
-    const HWND main = mainForm_ ? win32::Handle(mainForm_) : nullptr;
     MSG msg;
     // A Terminate before the loop has posted its quit message already.
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        // Tab, Shift+Tab and the arrow keys move the focus through the window's tab stops.
-        if (main && IsDialogMessageW(main, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) win32::Dispatch(msg);
+}
+
+bool win32::Dispatch(const MSG& msg) {
+    if (msg.message == WM_QUIT) return false;
+    // Tab, Shift+Tab and the arrow keys move the focus through the main window's tab stops.
+    const TForm* form = Application.MainForm();
+    const HWND main = form ? Handle(form) : nullptr;
+    if (main && (msg.hwnd == main || IsChild(main, msg.hwnd)) && IsDialogMessageW(main, const_cast<MSG*>(&msg)))
+        return true;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
 }
 
 void TApplication::Terminate() {

@@ -1,0 +1,434 @@
+// The Win32 window of a form driven by real input (SendInput) and read back from the system: its
+// place, its keyboard, its names for a screen reader, its report box and its image.
+
+#include "platform/rtl.h"
+#include "platform/win32/bridge.h"
+#include "shell/application.h"
+#include "shell/report.h"
+#include "shell/win32/window.h"
+
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace shell;
+using namespace vcl;
+namespace ui = vcl::win32;
+namespace shellui = shell::win32;
+
+namespace {
+
+class TTestForm : public TForm {
+public:
+    TTestForm() {
+        Field("Button1", Button1);
+        Field("Edit1", Edit1);
+        Field("Button2", Button2);
+        Field("Image1", Image1);
+        Field("Label1", Label1);
+        Field("StaticText1", StaticText1);
+        Publish("Press", &TTestForm::Press);
+        Publish("Fail", &TTestForm::Fail);
+        Publish("Changed", &TTestForm::Changed);
+        Publish("Down", &TTestForm::Down);
+    }
+
+    // The tab stops are created in the reverse of their tab order, and each field's caption after
+    // its field, so neither the tab order nor the captions' names come from the order of creation.
+    static const LayoutTable& Layout() {
+        // clang-format off
+        static const LayoutTable table = {
+            {"TestForm", Kind::TForm, 100, 50, 300, 220, "Zkouška oken", {}, {}},
+            {"Button2", Kind::TButton, 104, 16, 73, 25, "Chyba", {.tabOrder = 2}, {{"OnClick", "Fail"}}},
+            {"Button1", Kind::TButton, 176, 16, 73, 25, "Stiskni", {.tabOrder = 1}, {{"OnClick", "Press"}}},
+            {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 0}, {{"OnChange", "Changed"}}},
+            {"StaticText1", Kind::TStaticText, 8, 62, 30, 17, "a=", {.tabOrder = 3}, {}},
+            {"Image1", Kind::TImage, 8, 100, 120, 60, "", {}, {{"OnMouseDown", "Down"}}},
+            {"Label1", Kind::TLabel, 150, 100, 40, 13, "štítek", {}, {}},
+        };
+        // clang-format on
+        return table;
+    }
+
+    TButton* Button1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TButton* Button2 = nullptr;
+    TImage* Image1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TStaticText* StaticText1 = nullptr;
+    int presses = 0;
+    int changes = 0;
+    struct Press {
+        TMouseButton button;
+        TShiftState shift;
+        int x;
+        int y;
+    };
+    std::vector<Press> downs;
+
+    void Press(TObject*) { ++presses; }
+    void Fail(TObject*) {
+        Edit1->SetText("before");
+        throw rtl::EInvalidOp();
+    }
+    void Changed(TObject*) { ++changes; }
+    void Down(TObject*, TMouseButton b, TShiftState s, int32_t x, int32_t y) { downs.push_back({b, s, x, y}); }
+};
+
+// Takes messages until the condition holds; false where it does not within the time given.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) shellui::Dispatch(msg);
+        if (condition()) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 50)),
+                                  QS_ALLINPUT);
+    }
+}
+
+void Send(std::vector<INPUT> inputs) {
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
+INPUT Key(WORD vk, bool up, bool extended = false) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    return in;
+}
+
+// Presses and releases a key, holding the modifiers given, and takes the messages that follow.
+void Tap(WORD vk, std::vector<WORD> held = {}, bool extended = false) {
+    std::vector<INPUT> in;
+    for (WORD m : held) in.push_back(Key(m, false));
+    in.push_back(Key(vk, false, extended));
+    in.push_back(Key(vk, true, extended));
+    for (auto m = held.rbegin(); m != held.rend(); ++m) in.push_back(Key(*m, true));
+    Send(in);
+    // The input is taken once a message posted after it has come through.
+    const HWND any = GetFocus();
+    std::atomic<bool> through = false;
+    PostMessageW(any, WM_NULL, 0, 0);
+    WaitFor([&] {
+        MSG msg;
+        return !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT) && (through = true);
+    });
+}
+
+void Type(const std::string& digits) {
+    for (char c : digits) Tap(static_cast<WORD>(c));
+}
+
+// Presses (and releases, where up is set) a mouse button at a point of the screen.
+void Mouse(POINT at, DWORD down, DWORD up) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    move.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    std::vector<INPUT> in{move};
+    INPUT press{};
+    press.type = INPUT_MOUSE;
+    press.mi.dwFlags = down;
+    if (down) in.push_back(press);
+    press.mi.dwFlags = up;
+    if (up) in.push_back(press);
+    Send(in);
+}
+
+POINT OnScreen(const TControl* control, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(ui::Handle(control), &p);
+    return p;
+}
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buffer[512] = {};
+    GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+DWORD Selection(const TEdit* edit) {
+    DWORD from = 0;
+    DWORD to = 0;
+    SendMessageW(ui::Handle(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    return MAKELONG(from, to);
+}
+
+bool AllSelected(const TEdit* edit) {
+    const DWORD sel = Selection(edit);
+    return LOWORD(sel) == 0 && HIWORD(sel) == GetWindowTextLengthW(ui::Handle(edit));
+}
+
+// What a message box of this process showed, closed by its OK button.
+struct SeenBox {
+    std::wstring title;
+    std::wstring text;
+    bool stopIcon;
+    int buttons;
+};
+
+std::optional<SeenBox> CatchMessageBox(const std::function<void()>& action) {
+    const DWORD thread = GetCurrentThreadId();
+    std::optional<SeenBox> seen;
+    std::atomic<bool> done = false;
+    std::thread watcher([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done && std::chrono::steady_clock::now() < end) {
+            HWND box = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND hwnd, LPARAM found) {
+                    wchar_t cls[32] = {};
+                    GetClassNameW(hwnd, cls, 32);
+                    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(hwnd)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = hwnd;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (!box) {
+                std::this_thread::yield();
+                continue;
+            }
+            SeenBox s{Text(box), Text(GetDlgItem(box, 0xFFFF)), false, 0};
+            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                wchar_t cls[32] = {};
+                GetClassNameW(child, cls, 32);
+                if (std::wstring(cls) == L"Button" || std::wstring(cls) == L"BUTTON") ++s.buttons;
+                const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+                if (icon && icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND))) s.stopIcon = true;
+            }
+            seen = s;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return;
+        }
+    });
+    action();
+    done = true;
+    watcher.join();
+    return seen;
+}
+
+class Win32Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application.CreateForm(form);
+        form->Show();
+        hwnd = shellui::Handle(form);
+        SetForegroundWindow(hwnd);
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == hwnd && GetFocus() == Handle(form->Edit1); }));
+    }
+    void TearDown() override { delete form; }
+
+    static HWND Handle(const TControl* control) { return ui::Handle(control); }
+
+    TTestForm* form = nullptr;
+    HWND hwnd = nullptr;
+};
+
+TEST_F(Win32Window, TakesItsStoredOuterRectangleAndIsOfItsOwnClassAndTitle) {
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 50);
+    EXPECT_EQ(outer.right - outer.left, 300);
+    EXPECT_EQ(outer.bottom - outer.top, 220);
+    // The client area is what the frame leaves.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+    EXPECT_EQ(form->ClientWidth(), 300 - (frame.right - frame.left));
+    EXPECT_EQ(form->ClientHeight(), 220 - (frame.bottom - frame.top));
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    EXPECT_STREQ(cls, L"TTestForm");
+    EXPECT_EQ(Text(hwnd), L"Zkou\u0161ka oken");
+    // The window's font measures 13 pixels at 96 pixels per inch, so the controls stand where the
+    // table puts them.
+    EXPECT_EQ(form->Edit1->Left(), 40);
+    EXPECT_EQ(form->Edit1->Top(), 60);
+    EXPECT_EQ(form->Button1->Width(), 73);
+}
+
+TEST_F(Win32Window, TabFollowsTabOrderAndPassesOverStaticText) {
+    for (const TControl* next : {static_cast<TControl*>(form->Button1), static_cast<TControl*>(form->Button2),
+                                 static_cast<TControl*>(form->Edit1)}) {
+        Tap(VK_TAB);
+        EXPECT_EQ(GetFocus(), Handle(next)) << next->Name;
+    }
+    EXPECT_TRUE(AllSelected(form->Edit1)) << "focus by Tab selects the whole text";
+    Tap(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(GetFocus(), Handle(form->Button2));
+}
+
+TEST_F(Win32Window, EnterAndKeypadEnterPressOnlyTheFocusedButton) {
+    Tap(VK_RETURN);
+    Tap(VK_ESCAPE);
+    EXPECT_EQ(form->presses, 0) << "no button is the window's default or cancel button";
+    SetFocus(Handle(form->Button1));
+    struct Case {
+        std::vector<WORD> held;
+        bool keypad;
+        int presses;
+    };
+    const Case cases[] = {{{}, false, 1}, {{}, true, 1}, {{VK_CONTROL}, true, 0}, {{VK_SHIFT}, false, 0}};
+    for (const Case& c : cases) {
+        const int before = form->presses;
+        Tap(VK_RETURN, c.held, c.keypad);
+        EXPECT_EQ(form->presses - before, c.presses) << "keypad " << c.keypad << ", modifiers " << c.held.size();
+    }
+    Tap(VK_SPACE);
+    EXPECT_EQ(form->presses, 3);
+    Tap(VK_ESCAPE);
+    EXPECT_EQ(form->presses, 3);
+}
+
+TEST_F(Win32Window, AFieldFocusedOtherThanByAPressSelectsItsTextAndCtrlASelectsAll) {
+    // At activation: typing replaces the text.
+    ASSERT_TRUE(AllSelected(form->Edit1));
+    Type("7");
+    EXPECT_EQ(form->Edit1->Text(), "7");
+    EXPECT_EQ(form->changes, 1);
+
+    // A press puts the cursor where it lands and selects nothing; Ctrl+A then selects all.
+    SetFocus(Handle(form->Button1));
+    Mouse(OnScreen(form->Edit1, form->Edit1->Width() - 6, form->Edit1->Height() / 2), MOUSEEVENTF_LEFTDOWN,
+          MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return GetFocus() == Handle(form->Edit1); }));
+    Type("8");
+    EXPECT_EQ(form->Edit1->Text(), "78");
+    Tap('A', {VK_CONTROL});
+    EXPECT_TRUE(AllSelected(form->Edit1));
+    EXPECT_EQ(form->Edit1->Text(), "78") << "Ctrl+A types nothing";
+
+    // Back from the report box of a failing handler, the field has the focus and its whole text
+    // selected.
+    SetFocus(Handle(form->Button2));
+    const auto seen = CatchMessageBox([&] { Tap(VK_SPACE); });
+    ASSERT_TRUE(seen.has_value());
+    SetFocus(Handle(form->Edit1));
+    ASSERT_TRUE(WaitFor([&] { return GetActiveWindow() == hwnd; }));
+    // A value the program writes is shown from its start.
+    form->Edit1->SetText(std::string(200, '9') + "1");
+    EXPECT_EQ(SendMessageW(Handle(form->Edit1), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(Win32Window, AnEscapedErrorIsReportedInAStopBoxAndTheProgramGoesOn) {
+    SetFocus(Handle(form->Edit1));
+    const auto seen = CatchMessageBox([&] {
+        SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Handle(form->Button2)), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Handle(form->Button2)));
+    });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->text, L"Invalid floating point operation.");
+    EXPECT_EQ(seen->title, ui::Widen(Application.Title()));
+    EXPECT_TRUE(seen->stopIcon);
+    EXPECT_EQ(seen->buttons, 1);
+    EXPECT_EQ(form->Edit1->Text(), "before") << "what the handler changed before failing remains";
+    // The window has its focus back where it was, the field's text selected.
+    ASSERT_TRUE(WaitFor([&] { return GetFocus() == Handle(form->Edit1); }));
+    EXPECT_TRUE(AllSelected(form->Edit1));
+    Tap(VK_TAB);
+    Tap(VK_SPACE);
+    EXPECT_EQ(form->presses, 1);
+}
+
+TEST_F(Win32Window, EachFieldIsAnnouncedByItsCaption) {
+    IAccessible* accessible = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(Handle(form->Edit1), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(&accessible)),
+              S_OK);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
+    EXPECT_EQ(std::wstring(name ? name : L""), L"a=");
+    SysFreeString(name);
+    accessible->Release();
+}
+
+TEST_F(Win32Window, TheImageShowsItsSurfaceAndTakesPressesOutsideOnlyWhileTheLeftButtonHeldOnItIsDown) {
+    TCanvas& canvas = form->Image1->Canvas();
+    canvas.Pen.Color = RGB(255, 0, 0);
+    canvas.Brush.Color = RGB(0, 0, 255);
+    canvas.Rectangle(10, 10, 30, 20);
+    form->Image1->Repaint();
+    HDC dc = GetDC(Handle(form->Image1));
+    EXPECT_EQ(GetPixel(dc, 10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 15, 15), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
+    ReleaseDC(Handle(form->Image1), dc);
+
+    const POINT inside = OnScreen(form->Image1, 12, 7);
+    const POINT outside = OnScreen(form->Image1, 150, 7);
+    const auto pressesSeen = [&](size_t n) { return WaitFor([&] { return form->downs.size() >= n; }); };
+    Mouse(outside, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    Mouse(inside, MOUSEEVENTF_LEFTDOWN, 0);
+    ASSERT_TRUE(pressesSeen(1));
+    Mouse(outside, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    ASSERT_TRUE(pressesSeen(2));
+    Mouse(outside, MOUSEEVENTF_LEFTUP, 0);
+    INPUT shift = Key(VK_SHIFT, false);
+    Send({shift});
+    Mouse(inside, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+    shift.ki.dwFlags |= KEYEVENTF_KEYUP;
+    Send({shift});
+    ASSERT_TRUE(pressesSeen(3));
+    // After the release, a press outside is not the image's.
+    Mouse(outside, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    Mouse(inside, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    ASSERT_TRUE(pressesSeen(4));
+    ASSERT_EQ(form->downs.size(), 4u) << "a press outside reached the image";
+    const auto& d = form->downs;
+    EXPECT_EQ(d[0].button, mbLeft);
+    EXPECT_EQ(d[0].shift, ssLeft);
+    EXPECT_EQ(d[0].x, 12);
+    EXPECT_EQ(d[0].y, 7);
+    EXPECT_EQ(d[1].button, mbRight);
+    EXPECT_EQ(d[1].shift, ssLeft | ssRight);
+    EXPECT_EQ(d[1].x, 150);
+    EXPECT_EQ(d[2].button, mbMiddle);
+    EXPECT_EQ(d[2].shift, ssShift | ssMiddle);
+    EXPECT_EQ(d[3].button, mbRight);
+}
+
+TEST(Win32Scaling, ALargerWindowFontScalesTheControlsAndTheWindowScrolls) {
+    TTestForm* form = nullptr;
+    Application.CreateForm(form, ScreenMetrics{96, 26});
+    EXPECT_EQ(form->Edit1->Left(), 80);
+    EXPECT_EQ(form->Edit1->Top(), 120);
+    const HWND hwnd = shellui::Handle(form);
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    EXPECT_EQ(outer.right - outer.left, 300) << "the window keeps its stored size";
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE};
+    ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &si));
+    EXPECT_GT(si.nMax + 1, static_cast<int>(si.nPage)) << "the controls below the window can be scrolled to";
+    delete form;
+}
+
+TEST(Win32Loop, ClosingTheMainWindowEndsTheLoop) {
+    TTestForm* form = nullptr;
+    Application.CreateForm(form);
+    PostMessageW(shellui::Handle(form), WM_CLOSE, 0, 0);
+    Application.Run();
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_TRUE(IsWindow(shellui::Handle(form))) << "the window goes with the form, after the loop";
+    delete form;
+}
+
+}  // namespace
