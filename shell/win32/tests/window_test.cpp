@@ -424,9 +424,11 @@ TEST(Win32Scaling, ALargerWindowFontScalesTheControlsAndTheWindowScrolls) {
 TEST(Win32Loop, ClosingTheMainWindowEndsTheLoop) {
     TTestForm* form = nullptr;
     Application.CreateForm(form);
-    PostMessageW(shellui::Handle(form), WM_CLOSE, 0, 0);
+    // The close box's request, as the system sends it.
+    PostMessageW(shellui::Handle(form), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(WaitFor([] { return Application.Terminated(); }));
+    // The quit message is waiting, so the loop ends at once.
     Application.Run();
-    EXPECT_TRUE(Application.Terminated());
     EXPECT_TRUE(IsWindow(shellui::Handle(form))) << "the window goes with the form, after the loop";
     delete form;
 }
