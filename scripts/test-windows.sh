@@ -41,6 +41,13 @@ run() {
   printf '  %-34s %4d tests passed, %d failed, %3d s\n' "$label" "${p:-0}" "$f" $((SECONDS - start))
 }
 for exe in "${programs[@]}"; do
+  # Wine would keep each top-level window it hands to a window manager for about 2 s at closing,
+  # waiting for an answer that never comes: the window tests' windows it hands to none.
+  case "$exe" in
+  *_window_test.exe)
+    "$WINELOADER" reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$exe")\\X11 Driver" \
+      /v Managed /d N /f > /dev/null 2>&1 ;;
+  esac
   run "$(basename "$exe")" "${exe%.exe}.log" in_locale el_GR.UTF-8 "$exe" --gtest_brief=1
 done
 # The clock format again as the user's own, with a 24-hour locale and a 12-hour one whose

@@ -88,7 +88,13 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) shellui::Dispatch(msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // The quit message is left for the loop that ends by it.
+            if (!shellui::Dispatch(msg)) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+        }
         if (condition()) return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
