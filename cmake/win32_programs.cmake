@@ -1,5 +1,11 @@
-# add_win32_program(name): the program as a Windows program, from its folder's main.cpp: one
-# statically linked .exe with no DLL beside it, its window on the Win32 backend.
+# The programs on the Win32 backend: each one statically linked .exe with no DLL beside it, its
+# icon in its resources.
+enable_language(RC)
+
+set(WIN32_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+
+# add_win32_program(name): the program as a Windows program, from its folder's main.cpp, with its
+# icon (drawn by add_win32_icons) as its resource 1, which its window class and its shortcuts show.
 function(add_win32_program name)
   # The grid's window on Win32 is platform/win32/grid.cpp; until it is written, the program that
   # shows a grid is not built for Windows.
@@ -7,6 +13,36 @@ function(add_win32_program name)
     message(STATUS "sortrace is not built for Windows until its grid has a window there")
     return()
   endif()
-  add_executable(${name} WIN32 main.cpp)
+  set(icon ${WIN32_ICON_DIR}/${name}.ico)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+  file(CONFIGURE OUTPUT ${rc} CONTENT "1 ICON \"${icon}\"\n")
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${icon})
+  add_executable(${name} WIN32 main.cpp ${rc})
   target_link_libraries(${name} PRIVATE ${name}_window)
+  add_dependencies(${name} win32_icons)
+endfunction()
+
+# add_win32_icons(): every registered program's icon (its icon.cpp) drawn by the Windows canvas
+# into WIN32_ICON_DIR/<name>.ico; from Linux the drawing program runs under Wine, in the build
+# folder's prefix (scripts/wine-env.sh).
+function(add_win32_icons)
+  add_executable(make_icons_win32 ${PROJECT_SOURCE_DIR}/shell/win32/make_icons.cpp ${ICON_SOURCES})
+  target_link_libraries(make_icons_win32 PRIVATE canvas)
+  target_include_directories(make_icons_win32 PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  set(icons ${PROGRAMS})
+  list(TRANSFORM icons PREPEND ${WIN32_ICON_DIR}/)
+  list(TRANSFORM icons APPEND .ico)
+  set(run "")
+  if(CMAKE_CROSSCOMPILING)
+    set(run bash ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${CMAKE_BINARY_DIR})
+  endif()
+  # The folder is named relative to the build folder, which Windows and Wine read alike.
+  file(RELATIVE_PATH dir ${CMAKE_BINARY_DIR} ${WIN32_ICON_DIR})
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WIN32_ICON_DIR}
+    COMMAND ${run} $<TARGET_FILE:make_icons_win32> ${dir}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DEPENDS make_icons_win32
+    COMMENT "Drawing the program icons")
+  add_custom_target(win32_icons DEPENDS ${icons})
 endfunction()
