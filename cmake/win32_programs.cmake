@@ -7,12 +7,6 @@ set(WIN32_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 # add_win32_program(name): the program as a Windows program, from its folder's main.cpp, with its
 # icon (drawn by add_win32_icons) as its resource 1, which its window class and its shortcuts show.
 function(add_win32_program name)
-  # The grid's window on Win32 is platform/win32/grid.cpp; until it is written, the program that
-  # shows a grid is not built for Windows.
-  if(name STREQUAL "sortrace" AND NOT EXISTS ${PROJECT_SOURCE_DIR}/platform/win32/grid.cpp)
-    message(STATUS "sortrace is not built for Windows until its grid has a window there")
-    return()
-  endif()
   set(icon ${WIN32_ICON_DIR}/${name}.ico)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
   file(CONFIGURE OUTPUT ${rc} CONTENT "1 ICON \"${icon}\"\n")
