@@ -40,3 +40,11 @@ function(add_win32_icons)
     COMMENT "Drawing the program icons")
   add_custom_target(win32_icons DEPENDS ${icons})
 endfunction()
+
+# The window tests start one real program as the system starts programs: gcdlcm, where it is built.
+function(add_win32_program_to_window_tests)
+  if(TARGET gcdlcm AND TARGET win32_window_test)
+    add_dependencies(win32_window_test gcdlcm)
+    target_compile_definitions(win32_window_test PRIVATE GCDLCM_PATH="$<TARGET_FILE:gcdlcm>")
+  endif()
+endfunction()

@@ -45,6 +45,25 @@ COLORREF ToColorRef(TColor color) {
     return RGB(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
+// How the first window shows: maximised where the program was started maximised, minimised where
+// it was started minimised (without activation), else as its table gives.
+int StartShowCommand() {
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    GetStartupInfoW(&start);
+    if (!(start.dwFlags & STARTF_USESHOWWINDOW)) return SW_SHOWNORMAL;
+    switch (start.wShowWindow) {
+    case SW_SHOWMAXIMIZED:
+        return SW_SHOWMAXIMIZED;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        return SW_SHOWMINNOACTIVE;
+    default:
+        return SW_SHOWNORMAL;
+    }
+}
+
 class Win32Window final : public NativeWindow {
 public:
     explicit Win32Window(TForm& form) : form_(form), client_(nullptr) {}
@@ -103,30 +122,38 @@ public:
     }
 
     void SetAccessibleName(TControl& control, std::string_view name) override {
-        // The name is given to the system's accessibility as the control's own, where it offers that.
+        const std::wstring text = Widen(name);
+        if (dynamic_cast<TEdit*>(&control)) {
+            // The system names a field by the static text just before it in the z-order: a
+            // hidden one holds the field's own name.
+            const HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
+                                               0, hwnd_, nullptr, vcl::win32::Instance(), nullptr);
+            labels_[&control] = label;
+            return;
+        }
+        // Elsewhere the name is given to the system's accessibility as the control's own.
         IAccPropServices* services = nullptr;
         if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                     reinterpret_cast<void**>(&services))))
             return;
-        const std::wstring text = Widen(name);
         services->SetHwndPropStr(vcl::win32::Handle(&control), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                  PROPID_ACC_NAME, text.c_str());
         services->Release();
     }
 
-    void SetLabel(TStaticText& caption, TControl& field) override { labels_[&field] = &caption; }
+    void SetLabel(TStaticText& caption, TControl& field) override { labels_[&field] = vcl::win32::Handle(&caption); }
 
     void SetTabChain(const std::vector<TControl*>& stops) override {
         // Tab follows the z-order of the tab stops. A screen reader names a field by the caption
         // just before it in the z-order, so each field's caption is placed right before it.
         for (TControl* stop : stops) {
             if (const auto label = labels_.find(stop); label != labels_.end()) ToBottom(label->second);
-            ToBottom(stop);
+            ToBottom(vcl::win32::Handle(stop));
         }
         // The remaining fields with a caption, which Tab does not visit, keep theirs before them too.
         for (const auto& [field, caption] : labels_) {
             if (std::find(stops.begin(), stops.end(), field) != stops.end()) continue;
-            SetWindowPos(vcl::win32::Handle(caption), GetWindow(vcl::win32::Handle(field), GW_HWNDPREV), 0, 0, 0, 0,
+            SetWindowPos(caption, GetWindow(vcl::win32::Handle(field), GW_HWNDPREV), 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
         if (!stops.empty()) {
@@ -159,9 +186,7 @@ public:
     }
     void Show() override {
         if (IsWindowVisible(hwnd_)) return;
-        // The first show takes the show command the program was started with (minimised,
-        // maximised ...), as the system hands it on.
-        ShowWindow(hwnd_, shown_ ? SW_SHOW : SW_SHOWDEFAULT);
+        ShowWindow(hwnd_, shown_ ? SW_SHOW : StartShowCommand());
         shown_ = true;
         UpdateWindow(hwnd_);
     }
@@ -263,8 +288,8 @@ private:
         if (target && IsWindowEnabled(target)) SetFocus(target);
     }
 
-    void ToBottom(TControl* control) {
-        SetWindowPos(vcl::win32::Handle(control), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    static void ToBottom(HWND hwnd) {
+        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
     // Scroll bars appear where the client area is smaller than the controls need.
@@ -350,7 +375,8 @@ private:
     bool shown_ = false;
     HWND firstStop_ = nullptr;
     HWND focus_ = nullptr;
-    std::map<TControl*, TStaticText*> labels_;
+    // What names each field for a screen reader: its caption, or a hidden text holding its name.
+    std::map<TControl*, HWND> labels_;
 };
 
 }  // namespace

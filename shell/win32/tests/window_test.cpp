@@ -5,6 +5,7 @@
 #include "platform/win32/bridge.h"
 #include "shell/application.h"
 #include "shell/report.h"
+#include "shell/win32/report_box.h"
 #include "shell/win32/window.h"
 
 #include <oleacc.h>
@@ -35,6 +36,7 @@ public:
         Field("Image1", Image1);
         Field("Label1", Label1);
         Field("StaticText1", StaticText1);
+        Field("Edit2", Edit2);
         Publish("Press", &TTestForm::Press);
         Publish("Fail", &TTestForm::Fail);
         Publish("Changed", &TTestForm::Changed);
@@ -53,6 +55,7 @@ public:
             {"StaticText1", Kind::TStaticText, 8, 62, 30, 17, "a=", {.tabOrder = 3}, {}},
             {"Image1", Kind::TImage, 8, 100, 120, 60, "", {}, {{"OnMouseDown", "Down"}}},
             {"Label1", Kind::TLabel, 150, 100, 40, 13, "štítek", {}, {}},
+            {"Edit2", Kind::TEdit, 200, 60, 65, 21, "2", {.tabOrder = 4, .name = "čas v ms"}, {}},
         };
         // clang-format on
         return table;
@@ -64,6 +67,7 @@ public:
     TImage* Image1 = nullptr;
     TLabel* Label1 = nullptr;
     TStaticText* StaticText1 = nullptr;
+    TEdit* Edit2 = nullptr;
     int presses = 0;
     int changes = 0;
     struct Press {
@@ -271,13 +275,13 @@ TEST_F(Win32Window, TakesItsStoredOuterRectangleAndIsOfItsOwnClassAndTitle) {
 
 TEST_F(Win32Window, TabFollowsTabOrderAndPassesOverStaticText) {
     for (const TControl* next : {static_cast<TControl*>(form->Button1), static_cast<TControl*>(form->Button2),
-                                 static_cast<TControl*>(form->Edit1)}) {
+                                 static_cast<TControl*>(form->Edit2), static_cast<TControl*>(form->Edit1)}) {
         Tap(VK_TAB);
         EXPECT_EQ(GetFocus(), Handle(next)) << next->Name;
     }
     EXPECT_TRUE(AllSelected(form->Edit1)) << "focus by Tab selects the whole text";
     Tap(VK_TAB, {VK_SHIFT});
-    EXPECT_EQ(GetFocus(), Handle(form->Button2));
+    EXPECT_EQ(GetFocus(), Handle(form->Edit2));
 }
 
 TEST_F(Win32Window, EnterAndKeypadEnterPressOnlyTheFocusedButton) {
@@ -352,19 +356,25 @@ TEST_F(Win32Window, AnEscapedErrorIsReportedInAStopBoxAndTheProgramGoesOn) {
     EXPECT_EQ(form->presses, 1);
 }
 
-TEST_F(Win32Window, EachFieldIsAnnouncedByItsCaption) {
+// The name a screen reader announces for a control, through the system's own proxies.
+std::wstring AccessibleName(HWND hwnd) {
     IAccessible* accessible = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(Handle(form->Edit1), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                         reinterpret_cast<void**>(&accessible)),
-              S_OK);
+    if (AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(&accessible)) != S_OK)
+        return L"(no accessible object)";
     VARIANT self;
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
-    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
-    EXPECT_EQ(std::wstring(name ? name : L""), L"a=");
+    std::wstring result = accessible->get_accName(self, &name) == S_OK && name ? name : L"(no name)";
     SysFreeString(name);
     accessible->Release();
+    return result;
+}
+
+TEST_F(Win32Window, EachFieldIsAnnouncedByItsCaptionOrByItsOwnName) {
+    EXPECT_EQ(AccessibleName(Handle(form->Edit1)), L"a=");
+    EXPECT_EQ(AccessibleName(Handle(form->Edit2)), L"\u010Das v ms");
 }
 
 TEST_F(Win32Window, TheImageShowsItsSurfaceAndTakesPressesOutsideOnlyWhileTheLeftButtonHeldOnItIsDown) {
@@ -438,5 +448,119 @@ TEST(Win32Loop, ClosingTheMainWindowEndsTheLoop) {
     EXPECT_TRUE(IsWindow(shellui::Handle(form))) << "the window goes with the form, after the loop";
     delete form;
 }
+
+// A long quote is cut in its middle between whole characters, in the message box's font.
+TEST(Win32Report, ShortensALongQuoteBetweenWholeCharactersAndSetsAForeignDirectionApart) {
+    struct Case {
+        const char* what;
+        std::string unit;  // one character, repeated to make the quote
+        std::wstring wide;
+        int repeats;
+    };
+    const Case cases[] = {
+        {"digits", "7", L"7", 100000},
+        {"a letter beyond the first plane", "\xf0\x9d\x90\x80", L"\xD835\xDC00", 5000},
+        {"a letter with a combining accent", "e\xcc\x81", L"e\u0301", 5000},
+    };
+    const std::string after = "' is not a valid integer value";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string quote;
+        for (int i = 0; i < c.repeats; ++i) quote += c.unit;
+        const std::wstring shown = shellui::ReportBoxText("'" + quote + after, 1, 1 + quote.size());
+        const std::wstring tail = ui::Widen(after) + L".";
+        ASSERT_TRUE(shown.starts_with(L"'") && shown.ends_with(tail));
+        const std::wstring kept = shown.substr(1, shown.size() - 1 - tail.size());
+        const size_t ellipsis = kept.find(L'\u2026');
+        ASSERT_NE(ellipsis, std::wstring::npos);
+        EXPECT_EQ(kept.find(L'\u2026', ellipsis + 1), std::wstring::npos) << "one ellipsis";
+        const std::wstring head = kept.substr(0, ellipsis);
+        const std::wstring end = kept.substr(ellipsis + 1);
+        EXPECT_GT(head.size(), 4 * c.wide.size()) << "as much as fits is kept";
+        EXPECT_EQ(head.size(), end.size());
+        for (const std::wstring& part : {head, end}) {
+            ASSERT_EQ(part.size() % c.wide.size(), 0u) << "a character cut in two";
+            for (size_t i = 0; i < part.size(); i += c.wide.size()) ASSERT_EQ(part.substr(i, c.wide.size()), c.wide);
+        }
+    }
+    // A right-to-left quote stands apart, so the sentence reads left to right; a message without a
+    // quote is the report's text.
+    const std::string hebrew = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d";
+    EXPECT_EQ(shellui::ReportBoxText("'" + hebrew + after, 1, 1 + hebrew.size()),
+              L"\u200e'\u2068" + ui::Widen(hebrew) + L"\u2069" + ui::Widen(after) + L".");
+    EXPECT_EQ(shellui::ReportBoxText("Floating point overflow", 0, 0), L"Floating point overflow.");
+}
+
+#ifdef GCDLCM_PATH
+// A program started as the system starts it: with the show command it was given, and ended with
+// exit code 0 by a close request and by its exit button.
+TEST(Win32Process, ShowsTheStartsShowCommandAndEndsWithExitCodeZero) {
+    std::wstring path = ui::Widen(GCDLCM_PATH);
+    if (path.starts_with(L"/")) path = L"Z:" + path;  // the cross-build's path, as Wine sees it
+    const auto start = [&](WORD show) {
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = show;
+        PROCESS_INFORMATION pi{};
+        std::wstring command = L"\"" + path + L"\"";
+        EXPECT_TRUE(
+            CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        CloseHandle(pi.hThread);
+        return pi;
+    };
+    const auto windowOf = [](DWORD process) {
+        struct Search {
+            DWORD process;
+            HWND found;
+        } search{process, nullptr};
+        EnumWindows(
+            [](HWND hwnd, LPARAM p) {
+                auto* s = reinterpret_cast<Search*>(p);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(hwnd, &owner);
+                wchar_t cls[32] = {};
+                GetClassNameW(hwnd, cls, 32);
+                if (owner != s->process || std::wstring(cls) != L"TForm1" || !IsWindowVisible(hwnd)) return TRUE;
+                s->found = hwnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    };
+    const auto exitCode = [](const PROCESS_INFORMATION& pi) {
+        DWORD code = 1234;
+        const bool ended = WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hProcess);
+        return ended ? code : 1234;
+    };
+
+    const PROCESS_INFORMATION maximised = start(SW_SHOWMAXIMIZED);
+    HWND window = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (window = windowOf(maximised.dwProcessId)) != nullptr; }, std::chrono::seconds(30)));
+    WINDOWPLACEMENT wp{sizeof wp};
+    GetWindowPlacement(window, &wp);
+    EXPECT_TRUE(IsZoomed(window)) << wp.showCmd << " style " << std::hex << GetWindowLongW(window, GWL_STYLE);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(exitCode(maximised), 0u);
+
+    const PROCESS_INFORMATION plain = start(SW_SHOWNORMAL);
+    ASSERT_TRUE(WaitFor([&] { return (window = windowOf(plain.dwProcessId)) != nullptr; }, std::chrono::seconds(30)));
+    EXPECT_FALSE(IsZoomed(window));
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, 200);
+    EXPECT_EQ(outer.top, 117);
+    EXPECT_EQ(outer.right - outer.left, 210);
+    EXPECT_EQ(outer.bottom - outer.top, 153);
+    // The exit button, "Konec".
+    const HWND exit = FindWindowExW(window, nullptr, L"Button", L"Konec");
+    ASSERT_NE(exit, nullptr);
+    PostMessageW(exit, BM_CLICK, 0, 0);
+    EXPECT_EQ(exitCode(plain), 0u);
+}
+#endif
 
 }  // namespace
