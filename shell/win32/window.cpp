@@ -126,8 +126,8 @@ public:
         if (dynamic_cast<TEdit*>(&control)) {
             // The system names a field by the static text just before it in the z-order: a
             // hidden one holds the field's own name.
-            const HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
-                                               0, hwnd_, nullptr, vcl::win32::Instance(), nullptr);
+            const HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+                                               hwnd_, nullptr, vcl::win32::Instance(), nullptr);
             labels_[&control] = label;
             return;
         }
