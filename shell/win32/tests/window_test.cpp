@@ -128,13 +128,10 @@ void Tap(WORD vk, std::vector<WORD> held = {}, bool extended = false) {
     in.push_back(Key(vk, true, extended));
     for (auto m = held.rbegin(); m != held.rend(); ++m) in.push_back(Key(*m, true));
     Send(in);
-    // The input is taken once a message posted after it has come through.
-    const HWND any = GetFocus();
-    std::atomic<bool> through = false;
-    PostMessageW(any, WM_NULL, 0, 0);
-    WaitFor([&] {
+    // The system queues the input before SendInput returns; it is taken once none is left.
+    WaitFor([] {
         MSG msg;
-        return !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT) && (through = true);
+        return !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT);
     });
 }
 
