@@ -78,7 +78,7 @@ package-windows:
 	@ls -l $(WINDOWS_BUILD)/recursion-suite-*-setup.exe $(WINDOWS_BUILD)/recursion-suite-*-portable.zip 2>/dev/null || true
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_E2E=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	cd $(BENCH_BUILD) && for b in bench/bench_*; do \
 	  case "$$b" in *.*) continue;; esac; echo "== $$b"; \
