@@ -45,8 +45,9 @@ wait_for() {
 winecmd() { "$wine" "$@" 2>/dev/null | tr -d '\r'; }
 
 if [ ! -s "$packages/packages.txt" ]; then
-  echo "installer: skipped, no program is built for Windows yet"
-  exit 0
+  echo "installer: no packages in $build (make package-windows)"
+  echo "installer: 0 passed, 1 failed"
+  exit 1
 fi
 # package NAME: the version, installer or zip that the build made.
 package() { sed -n "s/^$1=//p" "$packages/packages.txt"; }

@@ -63,7 +63,7 @@ done
 sed -i 's/\r$//' "$build/installer.log"
 cat "$build/installer.log"
 counts=$(sed -n 's/^installer: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$build/installer.log")
-[ -n "$counts" ] || { grep -q '^installer: skipped' "$build/installer.log" && counts="0 0" || counts="0 1"; }
+[ -n "$counts" ] || counts="0 1"
 passed=$((passed + ${counts% *}))
 failed=$((failed + ${counts#* }))
 echo "windows: $passed passed, $failed failed"
