@@ -14,6 +14,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -92,20 +93,27 @@ public:
             if (metrics.pixelsPerInch <= 0) metrics.pixelsPerInch = 96;
         }
         pixelsPerInch_ = metrics.pixelsPerInch;
-        // The font's height follows the screen's pixels per inch. Its character set holds the
-        // Czech letters whatever the system's code page.
+        // The font's height follows the screen's pixels per inch. Its character set is the one
+        // that holds the Czech letters where the font has it; where the system has the font only
+        // in its own code page (as Wine loads its raster fonts), the font named is kept, at its
+        // real height, and letters outside that code page show as the code page has them.
         const int height = MulDiv(window.properties.fontHeight, metrics.pixelsPerInch, window.properties.pixelsPerInch);
-        font_ = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                            Widen(window.properties.fontName).c_str());
-        if (metrics.textHeight > 0) return metrics.textHeight;
+        const std::wstring name = Widen(window.properties.fontName);
         HDC dc = GetDC(hwnd_);
-        const HGDIOBJ old = SelectObject(dc, font_);
         TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
+        for (const BYTE charset : {BYTE{EASTEUROPE_CHARSET}, BYTE{DEFAULT_CHARSET}}) {
+            if (font_) DeleteObject(font_);
+            font_ = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+            const HGDIOBJ old = SelectObject(dc, font_);
+            wchar_t face[LF_FACESIZE] = {};
+            GetTextFaceW(dc, LF_FACESIZE, face);
+            GetTextMetricsW(dc, &tm);
+            SelectObject(dc, old);
+            if (lstrcmpiW(face, name.c_str()) == 0) break;
+        }
         ReleaseDC(hwnd_, dc);
-        return tm.tmHeight;
+        return metrics.textHeight > 0 ? metrics.textHeight : tm.tmHeight;
     }
 
     int PixelsPerInch() const override { return pixelsPerInch_; }

@@ -48,7 +48,7 @@ public:
     static const LayoutTable& Layout() {
         // clang-format off
         static const LayoutTable table = {
-            {"TestForm", Kind::TForm, 100, 50, 300, 220, "Zkouška oken", {}, {}},
+            {"TestForm", Kind::TForm, 100, 50, 300, 220, "Zkouška oken", {.fontHeight = -10}, {}},
             {"Button2", Kind::TButton, 104, 16, 73, 25, "Chyba", {.tabOrder = 2}, {{"OnClick", "Fail"}}},
             {"Button1", Kind::TButton, 176, 16, 73, 25, "Stiskni", {.tabOrder = 1}, {{"OnClick", "Press"}}},
             {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 0}, {{"OnChange", "Changed"}}},
@@ -263,8 +263,8 @@ TEST_F(Win32Window, TakesItsStoredOuterRectangleAndIsOfItsOwnClassAndTitle) {
     GetClassNameW(hwnd, cls, 64);
     EXPECT_STREQ(cls, L"TTestForm");
     EXPECT_EQ(Text(hwnd), L"Zkou\u0161ka oken");
-    // The window's font measures 13 pixels at 96 pixels per inch, so the controls stand where the
-    // table puts them.
+    // The window's font, "MS Sans Serif" whatever the system's code page, measures 13 pixels at 96
+    // pixels per inch, so the controls stand where the table puts them.
     EXPECT_EQ(form->Edit1->Left(), 40);
     EXPECT_EQ(form->Edit1->Top(), 60);
     EXPECT_EQ(form->Button1->Width(), 73);
