@@ -333,6 +333,17 @@ TEST_F(Win32Window, AFieldFocusedOtherThanByAPressSelectsItsTextAndCtrlASelectsA
     EXPECT_EQ(SendMessageW(Handle(form->Edit1), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
+TEST_F(Win32Window, ActivatedAgainTheWindowGivesTheFocusBackToTheControlThatHadIt) {
+    SetFocus(Handle(form->Button2));
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 400, 200, 100,
+                                       nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }));
+    SetForegroundWindow(hwnd);
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == hwnd && GetFocus() == Handle(form->Button2); }));
+    DestroyWindow(other);
+}
+
 TEST_F(Win32Window, AnEscapedErrorIsReportedInAStopBoxAndTheProgramGoesOn) {
     SetFocus(Handle(form->Edit1));
     const auto seen = CatchMessageBox([&] {
