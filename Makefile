@@ -16,7 +16,7 @@ WINDOWS_BUILD := build-windows
 
 PREFIX ?= /usr/local
 
-.PHONY: lint install package package-check package-windows run test test-plain test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
+.PHONY: lint install package package-check package-windows windows-programs run test test-plain test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -61,28 +61,36 @@ test-fuzz:
 
 # The layers without a window toolkit (run-time routines, canvas without text, the shell's rules and
 # report text, the six cores) cross-built for Windows with MinGW-w64, and their tests run under Wine;
-# then the Windows packages, installed, started and uninstalled under Wine (scripts/test-installer.sh).
-test-windows: package-windows
-	./scripts/test-windows.sh $(WINDOWS_BUILD)
+# then the end-to-end cases that apply to Windows (a program of the Linux build, against the .exe
+# files), and the Windows packages, installed, started and uninstalled under Wine
+# (scripts/test-installer.sh).
+test-windows: package-windows $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target e2e_wine_test
+	E2E_WINE_TEST=$(CURDIR)/$(BUILD)/e2e/e2e_wine_test ./scripts/test-windows.sh $(WINDOWS_BUILD)
 
-# What a Windows user gets, made here: build-windows/recursion-suite-<version>-setup.exe (NSIS) and
-# build-windows/recursion-suite-<version>-portable.zip, from the programs built for Windows.
-package-windows:
+# The programs and their tests cross-built for Windows with MinGW-w64.
+windows-programs:
 	@./scripts/setup-deps.sh windows
 	@start=$$(date +%s); \
 	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DWITH_QT=OFF \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null && \
 	  cmake --build $(WINDOWS_BUILD) -j $(JOBS) && \
 	  echo "windows: built in $$(( $$(date +%s) - start )) s"
+
+# What a Windows user gets, made here: build-windows/recursion-suite-<version>-setup.exe (NSIS) and
+# build-windows/recursion-suite-<version>-portable.zip, from the programs built for Windows.
+package-windows: windows-programs
 	cmake --build $(WINDOWS_BUILD) --target windows_packages
 	@ls -l $(WINDOWS_BUILD)/recursion-suite-*-setup.exe $(WINDOWS_BUILD)/recursion-suite-*-portable.zip 2>/dev/null || true
 
-bench: deps
+# The start-up benchmark measures the Windows build's programs under Wine too.
+bench: deps windows-programs
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_E2E=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	cd $(BENCH_BUILD) && for b in bench/bench_*; do \
 	  case "$$b" in *.*) continue;; esac; echo "== $$b"; \
-	  QT_QPA_PLATFORM=offscreen ./$$b > $$b.txt 2>/dev/null || { cat $$b.txt; exit 1; }; cat $$b.txt; done
+	  WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD) QT_QPA_PLATFORM=offscreen ./$$b > $$b.txt 2>/dev/null \
+	    || { cat $$b.txt; exit 1; }; cat $$b.txt; done
 	@# The bubble method is measured with clang++ as well, so its speed owes nothing to one compiler.
 	cmake -S . -B $(BENCH_CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON \
 	  -DCMAKE_CXX_COMPILER=clang++ -DBUILD_E2E=OFF

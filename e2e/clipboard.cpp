@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
 namespace e2e {
 
 namespace {
@@ -38,13 +41,100 @@ std::string WaitForClipboard(const std::string& previous, int timeoutMs) {
     return text;
 }
 
+namespace {
+
+// Watches the clipboard's owner from its creation on, over a connection of its own.
+class OwnerWatch {
+public:
+    OwnerWatch() : display_(XOpenDisplay(nullptr)) {
+        int error = 0;
+        if (!display_ || !XFixesQueryExtension(display_, &eventBase_, &error)) return;
+        XFixesSelectSelectionInput(display_, DefaultRootWindow(display_), XInternAtom(display_, "CLIPBOARD", False),
+                                   XFixesSetSelectionOwnerNotifyMask);
+        XSync(display_, False);
+    }
+    ~OwnerWatch() {
+        if (display_) XCloseDisplay(display_);
+    }
+    OwnerWatch(const OwnerWatch&) = delete;
+    OwnerWatch& operator=(const OwnerWatch&) = delete;
+
+    // Waits until some client has taken the clipboard since the watch began, and reads its text.
+    std::string WaitForNewOwner(int timeoutMs) {
+        EXPECT_NE(eventBase_, 0) << "the X server does not tell of new clipboard owners (XFIXES)";
+        bool taken = false;
+        WaitUntil(
+            [&] {
+                while (eventBase_ && XPending(display_)) {
+                    XEvent event;
+                    XNextEvent(display_, &event);
+                    taken = taken || event.type == eventBase_ + XFixesSelectionNotify;
+                }
+                return taken;
+            },
+            timeoutMs);
+        if (!taken) return "<no copy>";
+        return Read(timeoutMs);
+    }
+
+private:
+    // The clipboard's text as UTF-8, asked of its owner over this connection: what it holds now,
+    // never a copy that a toolkit kept of what it held before.
+    std::string Read(int timeoutMs) {
+        const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        const Atom into = XInternAtom(display_, "E2E_COPY", False);
+        const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XConvertSelection(display_, clipboard, utf8, into, window, CurrentTime);
+        XFlush(display_);
+        std::string text = "<the clipboard's owner sent no text>";
+        WaitUntil(
+            [&] {
+                XEvent event;
+                if (!XCheckTypedWindowEvent(display_, window, SelectionNotify, &event)) return false;
+                Atom type = None;
+                int format = 0;
+                unsigned long items = 0, left = 0;
+                unsigned char* data = nullptr;
+                if (event.xselection.property == into &&
+                    XGetWindowProperty(display_, window, into, 0, 1 << 24, True, AnyPropertyType, &type, &format,
+                                       &items, &left, &data) == Success &&
+                    data) {
+                    if (type == utf8 && format == 8) text.assign(reinterpret_cast<const char*>(data), items);
+                    XFree(data);
+                }
+                return true;
+            },
+            timeoutMs);
+        XDestroyWindow(display_, window);
+        return text;
+    }
+
+    Display* display_;
+    int eventBase_ = 0;
+};
+
+}  // namespace
+
+CopySeen copySeen = CopySeen::ByMarker;
+
 std::string CopyFocused(int timeoutMs) {
+    if (copySeen == CopySeen::ByNewOwner) {
+        OwnerWatch watch;
+        Key("ctrl+c");
+        return watch.WaitForNewOwner(timeoutMs);
+    }
     Offer(kNoCopyYet);
     Key("ctrl+c");
     return WaitForClipboard(kNoCopyYet, timeoutMs);
 }
 
 std::string CopyField(unsigned long window, QPoint at) {
+    if (copySeen == CopySeen::ByNewOwner) {
+        Click(window, at);
+        Key("ctrl+a");
+        return CopyFocused();
+    }
     Offer(kNoCopyYet);
     Click(window, at);
     Key("ctrl+a");

@@ -9,6 +9,13 @@
 
 namespace e2e {
 
+// How a program's copy is told from what the clipboard held before: by a marker this process
+// offers first, which a Qt program's copy replaces at once; or by the clipboard's new owner, which
+// the X server announces after the copy. Programs under Wine need the second: Wine takes in what
+// another client offers a moment later, and its late import of the marker can replace the copy.
+enum class CopySeen { ByMarker, ByNewOwner };
+extern CopySeen copySeen;
+
 // Puts text on the clipboard, as a copy in another program does; returns once this process owns
 // the clipboard.
 void Offer(const QString& text);

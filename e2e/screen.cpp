@@ -34,12 +34,13 @@ QImage Grab(unsigned long window, const QRect& area) {
 }
 
 bool Idle(unsigned long window, int timeoutMs) {
-    // A connection of its own, which alone hears the answers sent to the root window (the program
-    // sends them to those who listen for changes of its structure).
+    // A connection of its own, which alone hears the answers sent to the root window (a Qt program
+    // sends them to those who listen for changes of the root's structure, Wine to those who listen
+    // for changes of its children's).
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     const Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, StructureNotifyMask);
+    XSelectInput(display, root, StructureNotifyMask | SubstructureNotifyMask);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
     static long serial = 0;

@@ -3,6 +3,7 @@
 #include "e2e/input.h"
 #include "e2e/places.h"
 #include "e2e/screen.h"
+#include "e2e/wine.h"
 #include "e2e/xwindows.h"
 #include "testsupport/surface.h"
 
@@ -21,7 +22,15 @@ void StartedProgram::Start(std::string_view name, const QStringList& environment
     const auto found = std::find_if(built.begin(), built.end(), [&](const BuiltProgram& p) { return p.name == name; });
     ASSERT_NE(found, built.end()) << name << " was not built";
     program_.emplace(*found);
-    running_.emplace(program_->path, Server->Display(), environment);
+    if (Wine) {
+        // The Windows build's .exe of the program, under Wine.
+        const QString exe = Wine->Executable(name);
+        ASSERT_FALSE(exe.isEmpty()) << "the Windows build " << Wine->Build().toStdString() << " has no " << name
+                                    << ".exe";
+        running_.emplace(WineSession::Loader(), Wine->Environment(Server->Display(), environment), QStringList{exe});
+    } else {
+        running_.emplace(program_->path, Server->Display(), environment);
+    }
     window_ = running_->WaitForWindow(Caption(Layout()));
     ASSERT_NE(window_, 0u) << name << " showed no window captioned \"" << Caption(Layout()) << "\"";
 }

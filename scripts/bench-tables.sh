@@ -49,6 +49,19 @@ awk "$awk_lib"'
       counter("time_ratio"), counter("MiB"), counter("bare_MiB"), counter("rss_ratio") }' \
   "$gcc_dir/bench/bench_startup.txt"
 
+if grep -q '^WineFirstPaintBesideBareWindow/' "$gcc_dir/bench/bench_startup.txt"; then
+  echo
+  echo "Start-up under Wine beside a bare Win32 window of the same size, medians of 9 pairs (goal: time <= 1.2)"
+  printf '  %-10s %16s %9s %11s %14s %9s\n' program "first paint ms" "bare ms" "time ratio" "peak RSS MiB" "bare MiB"
+  awk "$awk_lib"'
+    /^WineFirstPaintBesideBareWindow\// {
+      split($1, part, "/")
+      if ($0 ~ /ERROR OCCURRED/) { sub(/.*ERROR OCCURRED: */, ""); printf "  %-10s %s\n", part[2], $0; next }
+      printf "  %-10s %16.0f %9.0f %11.2f %14.1f %9.1f\n", part[2], counter("ms"), counter("bare_ms"),
+        counter("time_ratio"), counter("MiB"), counter("bare_MiB") }' \
+    "$gcc_dir/bench/bench_startup.txt"
+fi
+
 [ -n "$windows_dir" ] || exit 0
 echo
 echo "Bubble method and fill, the Linux build beside the Windows build under Wine (bench_cores): thread CPU"

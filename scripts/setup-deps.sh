@@ -6,7 +6,7 @@ set -euo pipefail
 # locales holds the sources from which the clock test makes the locales it runs under; orca is the
 # screen reader the end-to-end suite tabs through gcdlcm and bangcalc with.
 pkgs=(cmake ninja-build g++ make pkg-config dpkg-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-      libx11-dev libxdamage-dev libxcb1-dev fonts-dejavu-core clang libclang-rt-14-dev xvfb xdotool openbox binutils lintian
+      libx11-dev libxdamage-dev libxfixes-dev libxcb1-dev fonts-dejavu-core clang libclang-rt-14-dev xvfb xdotool openbox binutils lintian
       lld appstream dbus dbus-bin at-spi2-core libatspi2.0-dev weston libweston-10-dev qt6-wayland locales
       kwin-x11 kwin-style-breeze mutter orca)
 if [ "${1:-}" = windows ]; then

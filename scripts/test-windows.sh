@@ -28,7 +28,8 @@ run() {
   "$@" > "$log" 2>&1
   rc=$?
   sed -i 's/\r$//' "$log"
-  p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
+  # Summed, for a run of several processes.
+  p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | awk '{ s += $1 } END { if (NR) print s }')
   f=$(grep -c '^\[  FAILED  \] .* ([0-9]* ms)$' "$log")
   # A program that ends without GoogleTest's summary (a crash), or passes none of its tests,
   # counts as one failure.
@@ -58,6 +59,33 @@ for locale in de_DE en_US; do
     in_locale $locale.UTF-8 "$rtl" --gtest_brief=1 \
     --gtest_filter='WindowsTimeFormat.TheUserLocaleIsTheOneTheEnvironmentNames:Time.*'
 done
+# The end-to-end cases that apply to Windows, against this build's programs under Wine: the Linux
+# build's e2e_wine_test (E2E_WINE_TEST; `make test-windows` builds it), in two processes side by
+# side, each on an X server of its own and in a copy of this build's prefix (wine-own-prefix.sh).
+e2e=${E2E_WINE_TEST:-$(dirname "$0")/../build/e2e/e2e_wine_test}
+e2e_shards() {
+  local shards=2 i rc=0 pids=()
+  for ((i = 0; i < shards; i++)); do
+    WINDOWS_BUILD=$build GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$e2e" > "$build/e2e-wine.$i.log" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || rc=1
+    cat "$build/e2e-wine.$i.log"
+  done
+  return $rc
+}
+if [ -x "$e2e" ]; then
+  run "end-to-end under Wine" "$build/e2e-wine.log" e2e_shards
+  # The cases' own times, summed per desktop.
+  awk -F'[()]' '/^\[ +(OK|FAILED) +\] .*\/(Bare|Openbox)(, where .*)? \([0-9]+ ms\)$/ {
+      desktop = ($1 ~ /\/Bare/) ? "Bare" : "Openbox"; ms[desktop] += $(NF - 1) }
+    END { printf "  end-to-end cases under Wine: bare %d s, openbox %d s\n", ms["Bare"] / 1000, ms["Openbox"] / 1000 }' \
+    "$build/e2e-wine.log"
+else
+  echo "  no end-to-end cases under Wine: $e2e is not built (make test-windows builds it)"
+  failed=$((failed + 1))
+fi
 # The packages: installed, started and uninstalled (their checks counted with the tests).
 "$(dirname "$0")/test-installer.sh" "$build" > "$build/installer.log" 2>&1
 sed -i 's/\r$//' "$build/installer.log"

@@ -6,6 +6,11 @@
 // once the rectangles drawn since it was mapped cover it whole. The process is then ended, and
 // its peak resident set size read from the kernel. The figures are the medians of the ratios of
 // each pair (program / bare window), and the medians of the programs' own figures.
+//
+// Where WINDOWS_BUILD names the Windows build, each of its programs is measured the same way under
+// Wine beside a bare Win32 window of the same client size (bare_window_win32.cpp), all in a Wine
+// prefix of the benchmark's own whose server runs throughout, so a start is the program's and not
+// Wine's own boot.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -89,8 +94,10 @@ struct StartFigures {
     int height = 0;
 };
 
-// Starts one program on the private server and waits for the first full paint of its window.
-std::optional<StartFigures> StartOnce(const std::vector<std::string>& args) {
+// Starts one program on the private server, with the settings "NAME=value" given, and waits for
+// the first full paint of its window.
+std::optional<StartFigures> StartOnce(const std::vector<std::string>& args,
+                                      const std::vector<std::string>& settings = {}) {
     Display* x = Server->x;
     XSync(x, False);
     while (XPending(x)) {
@@ -103,6 +110,7 @@ std::optional<StartFigures> StartOnce(const std::vector<std::string>& args) {
         setenv("DISPLAY", Server->display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("QT_SCALE_FACTOR");
+        for (const std::string& setting : settings) putenv(const_cast<char*>(setting.c_str()));
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, STDOUT_FILENO);
         dup2(devnull, STDERR_FILENO);
@@ -121,9 +129,10 @@ std::optional<StartFigures> StartOnce(const std::vector<std::string>& args) {
         while (!figures && XPending(x)) {
             XEvent event;
             XNextEvent(x, &event);
-            if (event.type == MapNotify && !window && !event.xmap.override_redirect) {
+            // Wine maps a one-pixel window or two of its own beside a program's.
+            if (event.type == MapNotify && !window && !event.xmap.override_redirect &&
+                XGetWindowAttributes(x, event.xmap.window, &where) && where.width > 1 && where.height > 1) {
                 window = event.xmap.window;
-                XGetWindowAttributes(x, window, &where);
             } else if (event.type == Server->damageEventBase + XDamageNotify && window) {
                 XRectangle drawn = reinterpret_cast<XDamageNotifyEvent*>(&event)->area;
                 XUnionRectWithRegion(&drawn, painted, painted);
@@ -152,11 +161,25 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-void FirstPaintBesideBareWindow(benchmark::State& state, const std::string& program) {
+// How a program and its bare window are started: natively, or under Wine.
+struct Launch {
+    std::vector<std::string> prefix;    // the loader before the program, if any
+    std::vector<std::string> settings;  // the environment's additions
+    std::string bareWindow;
+    std::vector<std::string> bareOptions;  // before the size
+};
+
+Launch Native() { return {{}, {}, BARE_WINDOW, {}}; }
+
+void FirstPaintBesideBareWindow(benchmark::State& state, const std::string& program, const Launch& launch) {
     if (!Server) {
         state.SkipWithError("no private X server with the DAMAGE extension");
         return;
     }
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), launch.prefix.begin(), launch.prefix.end());
+        return args;
+    };
     std::vector<double> timeRatios, rssRatios, ms, mib, bareMs, bareMib;
     std::optional<StartFigures> size;
     int turn = 0;
@@ -165,10 +188,14 @@ void FirstPaintBesideBareWindow(benchmark::State& state, const std::string& prog
         for (int k = 0; k < 2; ++k) {
             // The program goes first in the first pair, so the bare window can take its size.
             if ((turn + k) % 2 == 0) {
-                own = StartOnce({program});
+                own = StartOnce(with({program}), launch.settings);
                 if (own) size = own;
             } else if (size) {
-                bare = StartOnce({BARE_WINDOW, std::to_string(size->width), std::to_string(size->height)});
+                std::vector<std::string> args{launch.bareWindow};
+                args.insert(args.end(), launch.bareOptions.begin(), launch.bareOptions.end());
+                args.push_back(std::to_string(size->width));
+                args.push_back(std::to_string(size->height));
+                bare = StartOnce(with(args), launch.settings);
             }
         }
         ++turn;
@@ -185,18 +212,71 @@ void FirstPaintBesideBareWindow(benchmark::State& state, const std::string& prog
         state.SetIterationTime(own->seconds);
     }
     state.counters["time_ratio"] = Median(timeRatios);
-    state.counters["rss_ratio"] = Median(rssRatios);
     state.counters["ms"] = Median(ms);
     state.counters["bare_ms"] = Median(bareMs);
+    state.counters["rss_ratio"] = Median(rssRatios);
     state.counters["MiB"] = Median(mib);
     state.counters["bare_MiB"] = Median(bareMib);
 }
+
+// A Wine prefix of the benchmark's own in the Windows build (scripts/wine-own-prefix.sh), its server
+// running while the object lives.
+class WinePrefix {
+public:
+    explicit WinePrefix(const std::string& windowsBuild) : prefix_(windowsBuild + "/wine-bench/prefix") {
+        const std::string make = std::string("'" SOURCE_DIR "/scripts/wine-own-prefix.sh' '") + windowsBuild + "' '" +
+                                 prefix_ + "' 96 > '" + prefix_ + ".setup.log' 2>&1";
+        if (std::system(("mkdir -p '" + windowsBuild + "/wine-bench' && " + make).c_str()) != 0) {
+            failure_ = "no Wine prefix; see " + prefix_ + ".setup.log";
+            return;
+        }
+        serving_ = Server(" -p") == 0;
+        if (!serving_) failure_ = "the Wine server did not start";
+    }
+    ~WinePrefix() {
+        if (serving_) Server(" -k");
+    }
+    WinePrefix(const WinePrefix&) = delete;
+    WinePrefix& operator=(const WinePrefix&) = delete;
+
+    const std::string& Failure() const { return failure_; }
+    std::vector<std::string> Settings() const {
+        return {"WINEPREFIX=" + prefix_, "WINEARCH=win64", "WINEDEBUG=-all", "WINELOADER=" + std::string(kLoader),
+                "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
+    }
+    static constexpr char kLoader[] = "/usr/lib/wine/wine64";
+
+private:
+    int Server(const char* option) const {
+        return std::system(
+            ("WINEPREFIX='" + prefix_ + "' /usr/lib/wine/wineserver64" + option + " < /dev/null > /dev/null 2>&1")
+                .c_str());
+    }
+    std::string prefix_;
+    std::string failure_;
+    bool serving_ = false;
+};
+
+bool IsFile(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     XServer server;
     if (server.Start()) Server = &server;
+    const char* windowsBuild = std::getenv("WINDOWS_BUILD");
+    std::optional<WinePrefix> wine;
+    Launch underWine;
+    if (windowsBuild && *windowsBuild) {
+        wine.emplace(windowsBuild);
+        underWine = {{WinePrefix::kLoader},
+                     wine->Settings(),
+                     std::string(windowsBuild) + "/startup/bare_window.exe",
+                     {"--client"}};
+        // Wine's own services start with the first program in the prefix; they are not measured.
+        if (wine->Failure().empty() && Server)
+            StartOnce({WinePrefix::kLoader, underWine.bareWindow}, underWine.settings);
+    }
     // PROGRAMS: name=path pairs, comma-separated, from the build.
     std::stringstream programs(PROGRAMS);
     std::string entry;
@@ -204,9 +284,27 @@ int main(int argc, char** argv) {
         const size_t eq = entry.find('=');
         const std::string name = entry.substr(0, eq);
         const std::string path = entry.substr(eq + 1);
-        benchmark::RegisterBenchmark(("FirstPaintBesideBareWindow/" + name).c_str(),
-                                     [path](benchmark::State& state) { FirstPaintBesideBareWindow(state, path); })
+        benchmark::RegisterBenchmark(
+            ("FirstPaintBesideBareWindow/" + name).c_str(),
+            [path](benchmark::State& state) { FirstPaintBesideBareWindow(state, path, Native()); })
             ->Iterations(15)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        if (!wine) continue;
+        const std::string exe = std::string(windowsBuild) + "/" + name + "/" + name + ".exe";
+        const std::string failure = !wine->Failure().empty()        ? wine->Failure()
+                                    : !IsFile(exe)                  ? "the Windows build has no " + name + ".exe"
+                                    : !IsFile(underWine.bareWindow) ? "the Windows build has no bare window"
+                                                                    : "";
+        benchmark::RegisterBenchmark(("WineFirstPaintBesideBareWindow/" + name).c_str(),
+                                     [exe, failure, &underWine](benchmark::State& state) {
+                                         if (!failure.empty()) {
+                                             state.SkipWithError(failure.c_str());
+                                             return;
+                                         }
+                                         FirstPaintBesideBareWindow(state, exe, underWine);
+                                     })
+            ->Iterations(9)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
