@@ -423,13 +423,19 @@ TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
     EXPECT_EQ(cells(Changed(before, after)), (Cells{1, 0, 1, 1})) << "the first value did not become current";
     Key("Down");  // the cell below: the two cells change
     before = std::exchange(after, ShownIn("StringGrid1"));
-    const Cells down = cells(Changed(before, after));
-    EXPECT_EQ(down.column, 1);
-    EXPECT_EQ(down.columns, 1);
-    EXPECT_EQ(down.rows, 2) << "Down did not move to the cell below";
-    Key("Home");  // the first column of values is current already: nothing changes
+    const QRect down = Changed(before, after);
+    EXPECT_EQ(cells(down).column, 1);
+    EXPECT_EQ(cells(down).columns, 1);
+    EXPECT_EQ(cells(down).rows, 2) << "Down did not move to the cell below";
+    Key("Right");
     before = std::exchange(after, ShownIn("StringGrid1"));
-    EXPECT_TRUE(Changed(before, after).isEmpty()) << "Home moved into the index column";
+    EXPECT_EQ(cells(Changed(before, after)).columns, 2) << "Right did not move to the next cell";
+    Key("Home");  // back to the first column of values, never into the index column
+    before = std::exchange(after, ShownIn("StringGrid1"));
+    const QRect home = Changed(before, after);
+    EXPECT_EQ(home.left(), down.left()) << "Home did not go back to the first column of values";
+    EXPECT_EQ(cells(home).columns, 2);
+    EXPECT_EQ(cells(home).rows, 1);
     Key("Next");
     before = std::exchange(after, ShownIn("StringGrid1"));
     EXPECT_GT(testsupport::Compare(after, before).count, 0) << "Page Down scrolls";
