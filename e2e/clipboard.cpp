@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -79,31 +80,42 @@ public:
 
 private:
     // The clipboard's text as UTF-8, asked of its owner over this connection: what it holds now,
-    // never a copy that a toolkit kept of what it held before.
+    // never a copy that a toolkit kept of what it held before. An owner that has only just taken
+    // the clipboard may refuse the first requests (Wine's does while it takes in the copy), so
+    // it is asked again until it hands the text over, as UTF-8 or else as Latin-1 text.
     std::string Read(int timeoutMs) {
         const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
         const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
         const Atom into = XInternAtom(display_, "E2E_COPY", False);
         const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
-        XConvertSelection(display_, clipboard, utf8, into, window, CurrentTime);
-        XFlush(display_);
         std::string text = "<the clipboard's owner sent no text>";
+        bool asked = false;
+        int requests = 0;
         WaitUntil(
             [&] {
+                if (!asked) {
+                    const Atom target = requests++ % 2 == 0 ? utf8 : XA_STRING;
+                    XConvertSelection(display_, clipboard, target, into, window, CurrentTime);
+                    XFlush(display_);
+                    asked = true;
+                }
                 XEvent event;
                 if (!XCheckTypedWindowEvent(display_, window, SelectionNotify, &event)) return false;
+                asked = false;
                 Atom type = None;
                 int format = 0;
                 unsigned long items = 0, left = 0;
                 unsigned char* data = nullptr;
+                bool got = false;
                 if (event.xselection.property == into &&
                     XGetWindowProperty(display_, window, into, 0, 1 << 24, True, AnyPropertyType, &type, &format,
                                        &items, &left, &data) == Success &&
                     data) {
-                    if (type == utf8 && format == 8) text.assign(reinterpret_cast<const char*>(data), items);
+                    got = (type == utf8 || type == XA_STRING) && format == 8;
+                    if (got) text.assign(reinterpret_cast<const char*>(data), items);
                     XFree(data);
                 }
-                return true;
+                return got;
             },
             timeoutMs);
         XDestroyWindow(display_, window);

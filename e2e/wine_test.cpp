@@ -97,6 +97,13 @@ QImage StopBoxPicture(const std::string& caption, const std::string& text) {
 
 class WineProgram : public StartedProgram {
 protected:
+    // The window takes the keys once Wine has handled its activation: the X focus comes first, and
+    // keys that arrive before the program has made a control the focus are lost.
+    void Activate(unsigned long window) const {
+        ASSERT_NO_FATAL_FAILURE(StartedProgram::Activate(window));
+        ASSERT_TRUE(Idle(window)) << "the program did not take in its activation";
+    }
+
     // The window's client area lies where Windows puts that of a window made with the stored outer
     // rectangle, which so becomes the window's outer rectangle whatever frame is drawn around it.
     void ExpectStoredOuterRectangle() const {
