@@ -37,6 +37,7 @@ run() {
     [ "$f" -gt 0 ] || f=1
     failed=$((failed + f))
     cat "$log"
+    echo "  $label: exit code $rc"
   fi
   passed=$((passed + ${p:-0}))
   printf '  %-34s %4d tests passed, %d failed, %3d s\n' "$label" "${p:-0}" "$f" $((SECONDS - start))

@@ -35,7 +35,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # A program that crashes ends with its backtrace on its output, instead of waiting for someone to
 # close Wine's crash dialog on the X server.
-if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg"; then
+if ! grep -qs '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg"; then
   in_locale el_GR.UTF-8 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >> "$wine_build/wineboot.log" 2>&1
 fi
@@ -47,6 +47,26 @@ for font in /usr/share/wine/fonts/*; do
   [ -e "$fonts/$(basename "$font")" ] || ln -s "$font" "$fonts/"
 done
 # One server and one set of services for the whole run: each program then starts in about a
-# second, not in ten.
-"$wineserver" -p < /dev/null > /dev/null 2>&1
+# second, not in ten. The server that the programs above started (on a new prefix) ends by itself
+# a moment after them, writing the registry out; while it ends, no other can start in the prefix
+# (`wineserver -p` gives up at once), and the run would go on, each program on a server that ends
+# whenever none runs. So it is waited for; one that does not end within a minute was left running
+# by an interrupted run, and is stopped. A script run by one that sourced this file shares that
+# one's server.
+if [ "${WINE_ENV_SERVER:-}" != "$WINEPREFIX" ]; then
+  wine_deadline=$((SECONDS + 60))
+  while :; do
+    "$wineserver" -p < /dev/null > /dev/null 2>&1
+    case $? in
+    0) break ;;
+    2) if [ $SECONDS -lt $wine_deadline ]; then
+         timeout $((wine_deadline - SECONDS)) "$wineserver" -w
+       else
+         "$wineserver" -k
+       fi ;;
+    *) echo "windows: the Wine server did not start"; exit 1 ;;
+    esac
+  done
+  export WINE_ENV_SERVER=$WINEPREFIX
+fi
 trap '"$wineserver" -k 2>/dev/null' EXIT
