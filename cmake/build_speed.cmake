@@ -8,8 +8,8 @@ if(HAVE_LLD AND NOT CMAKE_CROSSCOMPILING)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# Precompiled headers, off by default: -DPRECOMPILE_HEADERS=ON. Qt's headers, and GoogleTest's,
-# are then parsed once per build instead of once per source file. Every target gets the set of the
+# Precompiled headers, on by default (-DPRECOMPILE_HEADERS=OFF turns them off). Qt's headers, and
+# GoogleTest's, are then parsed once per build instead of once per source file. Every target gets the set of the
 # layer it compiles against, decided by the libraries whose headers it sees (followed through their
 # usage requirements, not through what is only linked): Qt Gui; Qt Widgets; either with
 # GoogleTest; Qt Widgets with GoogleTest and Qt Test; GoogleTest alone. The cores, and whatever
@@ -17,11 +17,15 @@ endif()
 # the Gui layer still cannot reach a widget. Each set is compiled once, by a small target of its
 # own, and reused by every target of its layer: the flags of one build are the same for all of
 # them, and GCC refuses a header compiled with other macros (-Winvalid-pch says so).
-# They are off because they did not pay here: with debug information a set is 100 to 265 MB, and
-# a plain build with them spent 17 % less user time but 60 % more system time mapping the sets:
-# 6 % less processor time in all, making the sets included. With ccache they
-# need CCACHE_SLOPPINESS=pch_defines,time_macros.
-option(PRECOMPILE_HEADERS "Precompile Qt's and GoogleTest's headers once per layer" OFF)
+# With full debug information in every source they hardly paid (6 % less processor time); with the
+# tests' sources on line tables (add_layer_flags below) a test source takes a third less.
+# With ccache they need CCACHE_SLOPPINESS=pch_defines,time_macros.
+# A cross-build (Windows) keeps them off: measured on the Linux build only.
+set(precompile_default ON)
+if(CMAKE_CROSSCOMPILING)
+  set(precompile_default OFF)
+endif()
+option(PRECOMPILE_HEADERS "Precompile Qt's and GoogleTest's headers once per layer" ${precompile_default})
 
 set(PCH_GUI <QGuiApplication> <QImage> <QPainter> <QFont> <QFontMetrics> <QColor> <QString> <QPoint> <QRect>
   <QDir> <QFile> <QFileInfo>)
@@ -116,5 +120,48 @@ function(add_precompiled_headers)
       target_precompile_headers(${donor} PRIVATE ${PCH_${layer}})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${donor})
+  endforeach()
+endfunction()
+
+# Debug information and optimisation by layer, where a measurement showed they pay:
+# - The tests' sources (every target that sees GoogleTest) carry line tables only (-g1): a failing
+#   case's backtrace still names files, lines and functions, and with Qt's headers full debug
+#   information was a quarter of a test source's compile time. The programs and their libraries
+#   keep full debug information for the debugger (`make run`). FULL_TEST_DEBUG_INFO=ON keeps it
+#   in the tests as well.
+# - The sanitizer build needs no more than line tables anywhere: its reports name files and lines.
+#   What sees no Qt there (the run-time routines, the canvas, the shell's rules, the cores and
+#   their tests) is compiled at -O1, as the sanitizers' own documentation advises: the cores' tests
+#   walk hundreds of millions of steps, seven times slower at -O0 under both sanitizers.
+# A target's flags are its layer's (pch_layer), the same as its precompiled header set's.
+option(FULL_TEST_DEBUG_INFO "Full debug information in the tests' sources too" OFF)
+function(layer_flags layer out)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  set(flags)
+  if(" ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}} " MATCHES " -g ")
+    if(SANITIZE OR (layer MATCHES "GTEST" AND NOT FULL_TEST_DEBUG_INFO))
+      list(APPEND flags -g1)
+    endif()
+  endif()
+  if(SANITIZE AND layer MATCHES "^(GTEST)?$")
+    list(APPEND flags -O1)
+  endif()
+  set(${out} ${flags} PARENT_SCOPE)
+endfunction()
+
+# Called once every target is defined, after add_precompiled_headers.
+function(add_layer_flags)
+  pch_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(plain ${target} SUITE_PLAIN_BUILD)
+    if(plain OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    pch_layer(${target} layer)
+    layer_flags("${layer}" flags)
+    if(flags)
+      target_compile_options(${target} PRIVATE ${flags})
+    endif()
   endforeach()
 endfunction()
