@@ -16,7 +16,7 @@ WINDOWS_BUILD := build-windows
 
 PREFIX ?= /usr/local
 
-.PHONY: lint install package package-check package-windows windows-programs run test test-plain test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
+.PHONY: lint install package package-check package-windows windows-programs run test test-plain asan-build test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -31,9 +31,13 @@ run: build
 	@case " $(APPS) " in *" $(APP) "*) ;; *) echo "APP must be one of: $(APPS)"; exit 2;; esac
 	./$(BUILD)/$(APP)/$(APP)
 
-# The checks after the two builds each keep one core busy at most (the fuzzer, clang-tidy, cpack
-# and lintian), so they run side by side, each one's output printed whole when it ends.
-test: test-plain test-asan
+# The plain tests run beside the sanitizer build: the end-to-end cases mostly wait for the
+# programs, so the compiler takes what they leave of the cores. The checks after the two builds
+# each keep one core busy at most (the fuzzer, clang-tidy, cpack and lintian), so they run side by
+# side, each one's output printed whole when it ends.
+test: build
+	@$(MAKE) --no-print-directory --output-sync=target -j2 test-plain asan-build
+	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory --output-sync=target -j3 test-fuzz lint package-check
 	@n=0; for k in $$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' $(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log); do \
 	  n=$$((n + k)); done; echo "all: $$n passed, 0 failed"
@@ -41,9 +45,11 @@ test: test-plain test-asan
 test-plain: build
 	cd $(BUILD) && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; rc=$$?; cat ctest.log; exit $$rc; }
 
-test-asan: deps
+asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan-build
 	cd $(ASAN_BUILD) && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; \
 	  rc=$$?; cat ctest.log; exit $$rc; }
 
