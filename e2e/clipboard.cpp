@@ -3,6 +3,7 @@
 #include "e2e/wait.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -10,14 +11,118 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <optional>
+
 namespace e2e {
 
 namespace {
 
-std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
-
 // A marker in our own clipboard shows when the program's copy has replaced it.
 constexpr char kNoCopyYet[] = "<no copy yet>";
+
+// Asks the clipboard's owner for its text as another program does, on a connection and a window
+// of its own, and waits for this request's own answer until the deadline. The toolkit's reader
+// gives up on an owner after five seconds, which a program busy with a long text takes on a
+// loaded machine; its late answer then comes in as the answer to the next request, and the text
+// read back is empty or garbage. Here nothing is given up before the deadline, and the window,
+// closed with the connection, takes no answer meant for an earlier request.
+// Empty where the owner has no text; nothing where no answer came in time.
+class ClipboardRequest {
+public:
+    ClipboardRequest() : display_(XOpenDisplay(nullptr)) {
+        if (!display_) return;
+        const Window root = DefaultRootWindow(display_);
+        window_ = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(display_, window_, PropertyChangeMask);
+        clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+        utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+        property_ = XInternAtom(display_, "E2E_CLIPBOARD_TEXT", False);
+        incr_ = XInternAtom(display_, "INCR", False);
+    }
+    ~ClipboardRequest() {
+        if (display_) XCloseDisplay(display_);
+    }
+    ClipboardRequest(const ClipboardRequest&) = delete;
+    ClipboardRequest& operator=(const ClipboardRequest&) = delete;
+
+    std::optional<std::string> Text(const QDeadlineTimer& deadline) {
+        if (!display_) return std::nullopt;
+        XConvertSelection(display_, clipboard_, utf8_, property_, window_, CurrentTime);
+        XFlush(display_);
+        XEvent notify{};
+        if (!Next(
+                deadline,
+                [&](const XEvent& e) {
+                    return e.type == SelectionNotify && e.xselection.requestor == window_ &&
+                           e.xselection.selection == clipboard_ && e.xselection.target == utf8_;
+                },
+                &notify))
+            return std::nullopt;
+        if (notify.xselection.property == None) return std::string();
+        Atom type = None;
+        std::string text = Take(&type);
+        if (type != incr_) return text;
+        // A text too long for one request comes in pieces, each put in the property once this
+        // side has deleted the one before; an empty piece ends it.
+        text.clear();
+        for (;;) {
+            XEvent changed{};
+            if (!Next(
+                    deadline,
+                    [&](const XEvent& e) {
+                        return e.type == PropertyNotify && e.xproperty.window == window_ &&
+                               e.xproperty.atom == property_ && e.xproperty.state == PropertyNewValue;
+                    },
+                    &changed))
+                return std::nullopt;
+            const std::string piece = Take(&type);
+            if (piece.empty()) return text;
+            text += piece;
+        }
+    }
+
+private:
+    // Waits for the first event that passes the test, serving this process's own meanwhile.
+    template <typename Test>
+    bool Next(const QDeadlineTimer& deadline, Test test, XEvent* found) {
+        return WaitUntil(
+            [&] {
+                while (XPending(display_)) {
+                    XNextEvent(display_, found);
+                    if (test(*found)) return true;
+                }
+                return false;
+            },
+            static_cast<int>(deadline.remainingTime()));
+    }
+    // The property's whole value, deleted once read.
+    std::string Take(Atom* type) {
+        std::string value;
+        long offset = 0;
+        for (;;) {
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, window_, property_, offset, 1L << 20, False, AnyPropertyType, type,
+                                   &format, &items, &after, &data) != Success)
+                break;
+            const unsigned long bytes = items * (format == 32 ? sizeof(long) : format / 8);
+            if (data) {
+                value.append(reinterpret_cast<const char*>(data), bytes);
+                XFree(data);
+            }
+            if (after == 0 || format != 8) break;
+            offset += static_cast<long>(bytes / 4);
+        }
+        XDeleteProperty(display_, window_, property_);
+        XFlush(display_);
+        return value;
+    }
+
+    Display* display_;
+    Window window_ = None;
+    Atom clipboard_ = None, utf8_ = None, property_ = None, incr_ = None;
+};
 
 }  // namespace
 
@@ -36,9 +141,23 @@ void Offer(const QString& text) {
 }
 
 std::string WaitForClipboard(const std::string& previous, int timeoutMs) {
-    // While the owner changes hands the toolkit may read no text at all for a moment.
+    // While the owner changes hands there may be no text at all for a moment.
+    const QDeadlineTimer deadline(timeoutMs);
+    QClipboard* clipboard = QGuiApplication::clipboard();
     std::string text = previous;
-    WaitUntil([&] { return (text = ClipboardText()) != previous && !text.empty(); }, timeoutMs);
+    WaitUntil(
+        [&] {
+            if (clipboard->ownsClipboard()) {
+                text = clipboard->text().toStdString();
+            } else {
+                ClipboardRequest request;
+                const std::optional<std::string> answer = request.Text(deadline);
+                if (!answer) return true;  // no answer before the deadline: nothing more to wait for
+                text = *answer;
+            }
+            return text != previous && !text.empty();
+        },
+        timeoutMs);
     return text;
 }
 

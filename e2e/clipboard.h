@@ -20,10 +20,11 @@ extern CopySeen copySeen;
 // the clipboard.
 void Offer(const QString& text);
 // Waits until the clipboard holds text other than `previous` (a copy made in a program) and
-// reads it; what it read last where none came in time.
-std::string WaitForClipboard(const std::string& previous, int timeoutMs = 20000);
+// reads it; what it read last where none came in time. A program under load may take long to
+// answer for a long text: the time limit only decides when a case fails.
+std::string WaitForClipboard(const std::string& previous, int timeoutMs = 60000);
 // What the focused control of the program copies with Ctrl+C.
-std::string CopyFocused(int timeoutMs = 20000);
+std::string CopyFocused(int timeoutMs = 60000);
 // Selects the whole text of the field under the point, copies it and reads the clipboard.
 std::string CopyField(unsigned long window, QPoint at);
 inline std::string CopyField(unsigned long window, int x, int y) { return CopyField(window, QPoint(x, y)); }
