@@ -48,7 +48,10 @@ void StartedProgram::ExpectStoredPlaceAndIcon() const {
 
 int StartedProgram::CloseAndWaitForExit() {
     CloseWindow(window_);
-    return WaitForExit();
+    // A program comes to the close request only after what the case left it busy with, a long
+    // text say, and under a sanitizer on a loaded machine that may take long: the limit only
+    // decides when a case fails.
+    return WaitForExit(60000);
 }
 
 int StartedProgram::WaitForExit(int timeoutMs) { return running_->WaitForExit(timeoutMs); }
