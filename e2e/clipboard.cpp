@@ -141,20 +141,18 @@ void Offer(const QString& text) {
 }
 
 std::string WaitForClipboard(const std::string& previous, int timeoutMs) {
-    // While the owner changes hands there may be no text at all for a moment.
+    // Asked over the X server even while this process still holds its own offer: the toolkit
+    // learns that another program took the clipboard only later, and this process's own answer
+    // comes from its event loop, served while the request waits. While the owner changes hands
+    // there may be no text at all for a moment.
     const QDeadlineTimer deadline(timeoutMs);
-    QClipboard* clipboard = QGuiApplication::clipboard();
     std::string text = previous;
     WaitUntil(
         [&] {
-            if (clipboard->ownsClipboard()) {
-                text = clipboard->text().toStdString();
-            } else {
-                ClipboardRequest request;
-                const std::optional<std::string> answer = request.Text(deadline);
-                if (!answer) return true;  // no answer before the deadline: nothing more to wait for
-                text = *answer;
-            }
+            ClipboardRequest request;
+            const std::optional<std::string> answer = request.Text(deadline);
+            if (!answer) return true;  // no answer before the deadline: nothing more to wait for
+            text = *answer;
             return text != previous && !text.empty();
         },
         timeoutMs);
