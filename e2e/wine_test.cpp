@@ -515,20 +515,18 @@ TEST_P(ScaledScreen, GcdlcmGrowsItsControlsByTheMeasuredTextHeight) {
         const shell::Bounds b = shell::ScaleBounds({r.x(), r.y(), r.width(), r.height()}, measured, 13);
         return QRect(b.left, b.top, b.width, b.height);
     };
-    // The two fields that stay in view at the top left, "a" and "b" (the buttons and the results
-    // grow past the window's edges).
+    // The field that stays in view at the top left, "a" (the others grow past the window's edges
+    // or under its scroll bar, depending on the font's height, and are reached by Tab).
     int measured = 0;
     for (int height = 14; height <= 60 && measured == 0; ++height) {
-        if (FramedAt(shown, scaled("EditA", height), face) && FramedAt(shown, scaled("EditB", height), face))
-            measured = height;
+        if (FramedAt(shown, scaled("EditA", height), face)) measured = height;
     }
     ASSERT_NE(measured, 0) << "no text height greater than 13 puts the fields where the screen shows them";
     std::printf("gcdlcm at 192 pixels per inch: the controls grew by %d/13\n", measured);
     Click(window_, scaled("EditA", measured).center());
     Key("ctrl+a");
     Type("12");
-    Click(window_, scaled("EditB", measured).center());
-    Key("ctrl+a");
+    Key("Tab");  // to b, all of it selected
     Type("30");
     Key("Tab");
     Key("Tab");  // past D to "Vypocet", out of view
