@@ -44,6 +44,17 @@ wait_for() {
 # Wine's text output without its CR.
 winecmd() { "$wine" "$@" 2>/dev/null | tr -d '\r'; }
 
+# A private X server for every Wine process of the check, the installer's included. Wine's desktop
+# process starts with the first program that needs a window (a silent installer needs one too) and
+# serves every later program of the same server with the display it found: started with none, it
+# would leave each program after it without a window.
+display_file=$build/installer-xvfb.display
+rm -f "$display_file"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$display_file" 2> /dev/null &
+xvfb=$!
+trap '"$wineserver" -k 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
+wait_for 30 test -s "$display_file" && export DISPLAY=:$(cat "$display_file")
+
 if [ ! -s "$packages/packages.txt" ]; then
   echo "installer: no packages in $build (make package-windows)"
   echo "installer: 0 passed, 1 failed"
@@ -142,14 +153,8 @@ listed_for_uninstall() {
 }
 check "the suite is listed with its uninstaller among the user's programs" listed_for_uninstall
 
-# Each installed program, started as its Start-menu entry names it, on a private X server.
-display_file=$build/installer-xvfb.display
-rm -f "$display_file"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$display_file" 2> /dev/null &
-xvfb=$!
-trap '"$wineserver" -k 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
-if wait_for 30 test -s "$display_file"; then
-  export DISPLAY=:$(cat "$display_file")
+# Each installed program, started as its Start-menu entry names it, on the private X server.
+if [ -n "${DISPLAY:-}" ]; then
   # starts_and_closes PROGRAM: what installcheck says is shown only if the check fails.
   starts_and_closes() {
     local out
@@ -160,7 +165,6 @@ if wait_for 30 test -s "$display_file"; then
     check "${apps[i]} starts from its entry and ends with exit code 0 when asked to close" \
       starts_and_closes "$target"
   done
-  unset DISPLAY
 else
   check "a private X server for the programs" false
 fi
