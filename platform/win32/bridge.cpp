@@ -26,6 +26,16 @@ std::string Narrow(std::wstring_view text) {
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
+bool RegisterChildClass(const wchar_t* name, WNDPROC procedure) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = Instance();
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc) != 0;
+}
+
 HWND Handle(const TControl* control) { return static_cast<NativeHandle&>(control->Native()).Handle(); }
 
 }  // namespace win32

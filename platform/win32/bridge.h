@@ -75,6 +75,10 @@ namespace win32 {
 
 // The program's module, whose window classes the controls register.
 HINSTANCE Instance();
+// Registers a window class of the program's module for a control's child window: the arrow
+// cursor, no background brush (procedure erases it), every message to procedure. False where
+// the system refused it.
+bool RegisterChildClass(const wchar_t* name, WNDPROC procedure);
 // The child window behind a control.
 HWND Handle(const TControl* control);
 

@@ -180,15 +180,7 @@ constexpr wchar_t kImageClass[] = L"VclImage";
 class ImageControl final : public NativeHandle {
 public:
     ImageControl(NativeParent& parent, TImage& owner) : owner_(owner) {
-        static const bool registered = [] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = &Procedure;
-            wc.hInstance = win32::Instance();
-            wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-            wc.lpszClassName = kImageClass;
-            return RegisterClassExW(&wc) != 0;
-        }();
+        static const bool registered = win32::RegisterChildClass(kImageClass, &Procedure);
         (void)registered;
         Attach(MakeChild(parent, kImageClass, 0));
     }

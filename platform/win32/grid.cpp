@@ -36,15 +36,7 @@ bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 class GridWindow final : public NativeHandle {
 public:
     explicit GridWindow(NativeParent& parent) {
-        static const bool registered = [] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = &Procedure;
-            wc.hInstance = win32::Instance();
-            wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-            wc.lpszClassName = kGridClass;
-            return RegisterClassExW(&wc) != 0;
-        }();
+        static const bool registered = win32::RegisterChildClass(kGridClass, &Procedure);
         (void)registered;
         Attach(CreateWindowExW(WS_EX_CLIENTEDGE, kGridClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0,
                                parent.Handle(), nullptr, win32::Instance(), nullptr));
