@@ -2,9 +2,9 @@
 // program shows (its icon.cpp), written as a 64 x 64 PNG per program into the folder given as the
 // only argument.
 
+#include "packaging/framed_icons.h"
 #include "platform/canvas.h"
 #include "platform/qt/bridge.h"
-#include "suite/icons.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,13 +27,6 @@ void Save(const TCanvas& c, const QString& dir, const char* name) {
     }
 }
 
-void Frame(TCanvas& c) {
-    c.Pen.Color = RGB(90, 90, 90);
-    c.Brush.Color = clWhite;
-    c.Rectangle(0, 0, 64, 64);
-    c.Pen.Color = clBlack;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,15 +41,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Every registered program's picture (its icon.cpp) inside a grey frame.
-#define ICON(name)                \
-    {                             \
-        TCanvas canvas(64, 64);   \
-        Frame(canvas);            \
-        name::DrawIcon(canvas);   \
-        Save(canvas, dir, #name); \
-    }
-    SUITE_ICONS(ICON)
-#undef ICON
+    icons::DrawEach([&](const TCanvas& canvas, const char* name) { Save(canvas, dir, name); });
     return 0;
 }

@@ -2,8 +2,8 @@
 // grey frame as the menu entries' icons, and writes it as a 64 x 64 Windows icon file per program
 // into the folder given as the only argument, for the programs' resources.
 
+#include "packaging/framed_icons.h"
 #include "platform/canvas.h"
-#include "suite/icons.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +15,7 @@ using namespace vcl;
 
 namespace {
 
-constexpr int kSize = 64;
+using icons::kSize;
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -70,13 +70,6 @@ void Save(const TCanvas& c, const std::string& dir, const char* name) {
     }
 }
 
-void Frame(TCanvas& c) {
-    c.Pen.Color = RGB(90, 90, 90);
-    c.Brush.Color = clWhite;
-    c.Rectangle(0, 0, kSize, kSize);
-    c.Pen.Color = clBlack;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,14 +78,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-#define ICON(name)                    \
-    {                                 \
-        TCanvas canvas(kSize, kSize); \
-        Frame(canvas);                \
-        name::DrawIcon(canvas);       \
-        Save(canvas, dir, #name);     \
-    }
-    SUITE_ICONS(ICON)
-#undef ICON
+    icons::DrawEach([&](const TCanvas& canvas, const char* name) { Save(canvas, dir, name); });
     return 0;
 }
