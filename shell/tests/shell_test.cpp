@@ -6,6 +6,7 @@
 #include "shell/qt/report_box.h"
 #include "shell/qt/window.h"
 #include "testsupport/surface.h"
+#include "testsupport/test_form.h"
 #include "testsupport/ui.h"
 
 #include <QApplication>
@@ -29,66 +30,7 @@ using testsupport::Q;
 
 namespace {
 
-class TTestForm : public TForm {
-public:
-    TTestForm() {
-        Field("Button1", Button1);
-        Field("Edit1", Edit1);
-        Field("Button2", Button2);
-        Field("Button3", Button3);
-        Field("StaticText1", StaticText1);
-        Field("Image1", Image1);
-        Field("Label1", Label1);
-        Publish("Press", &TTestForm::Press);
-        Publish("Fail", &TTestForm::Fail);
-        Publish("FailOutsideOurs", &TTestForm::FailOutsideOurs);
-        Publish("Changed", &TTestForm::Changed);
-        Publish("Created", &TTestForm::Created);
-    }
-
-    // The tab stops are created in the reverse of their tab order, so a tab chain that followed
-    // the order of creation would run backwards.
-    static const LayoutTable& Layout() {
-        // clang-format off
-        static const shell::LayoutTable table = {
-            {"TestForm", Kind::TForm, 100, 50, 300, 200, "Zkouška oken", {}, {{"OnCreate", "Created"}}},
-            {"StaticText1", Kind::TStaticText, 8, 62, 30, 17, "a=", {.tabOrder = 0}, {}},
-            {"Button2", Kind::TButton, 104, 16, 73, 33, "Chyba", {.tabOrder = 4}, {{"OnClick", "Fail"}}},
-            {"Button3", Kind::TButton, 176, 100, 73, 33, "Jinde", {.tabOrder = 3}, {{"OnClick", "FailOutsideOurs"}}},
-            {"Button1", Kind::TButton, 176, 16, 73, 33, "Stiskni", {.tabOrder = 2}, {{"OnClick", "Press"}}},
-            {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 1}, {{"OnChange", "Changed"}}},
-            {"Image1", Kind::TImage, 8, 100, 120, 60, "", {}, {}},
-            {"Label1", Kind::TLabel, 16, 110, 40, 13, "štítek", {}, {}},
-        };
-        // clang-format on
-        return table;
-    }
-
-    TButton* Button1 = nullptr;
-    TEdit* Edit1 = nullptr;
-    TButton* Button2 = nullptr;
-    TButton* Button3 = nullptr;
-    TStaticText* StaticText1 = nullptr;
-    TImage* Image1 = nullptr;
-    TLabel* Label1 = nullptr;
-    int presses = 0;
-    int changes = 0;
-    int creates = 0;
-
-    void Press(TObject*) { ++presses; }
-    void Fail(TObject*) {
-        Edit1->SetText("before");
-        throw rtl::EInvalidOp();
-    }
-    // An error from the standard library, not one of the run-time's own.
-    void FailOutsideOurs(TObject*) { (void)std::string("abc").at(7); }
-    void Changed(TObject*) {
-        ++changes;
-        if (Edit1->Text().ends_with('!')) throw rtl::EInvalidOp();
-    }
-    void Created(TObject*) { ++creates; }
-};
-
+using testsupport::TTestForm;
 using FormFixture = testsupport::WindowTest<TTestForm>;
 
 }  // namespace
@@ -98,7 +40,7 @@ TEST_F(FormFixture, BuildsWhatItsTableSaysAndRunsOnCreateOnce) {
     EXPECT_EQ(form->creates, 1);
     EXPECT_EQ(form->changes, 0) << "the stored text calls no handler";
     EXPECT_EQ(Q(form)->frameGeometry().width(), 300);
-    EXPECT_EQ(Q(form)->frameGeometry().height(), 200);
+    EXPECT_EQ(Q(form)->frameGeometry().height(), 220);
     EXPECT_EQ(Application.MainForm(), form);
 }
 
@@ -106,9 +48,9 @@ TEST_F(FormFixture, KeepsItsStoredOuterRectangleAndItsClientAreaIsWhatTheFrameLe
     // The offscreen platform frames its windows as a desktop does, with margins of its own.
     const QMargins frame = Q(form)->windowHandle()->frameMargins();
     ASSERT_FALSE(frame.isNull());
-    EXPECT_EQ(Q(form)->frameGeometry(), QRect(100, 50, 300, 200));
+    EXPECT_EQ(Q(form)->frameGeometry(), QRect(100, 50, 300, 220));
     EXPECT_EQ(form->ClientWidth(), 300 - frame.left() - frame.right());
-    EXPECT_EQ(form->ClientHeight(), 200 - frame.top() - frame.bottom());
+    EXPECT_EQ(form->ClientHeight(), 220 - frame.top() - frame.bottom());
     // A size the user gives the window later is the user's.
     Q(form)->resize(250, 150);
     Q(form)->move(120, 60);
@@ -166,14 +108,14 @@ TEST_F(FormFixture, ALabelPaintsItsWholeRectangleOverWhatLiesBeneath) {
 
 TEST_F(FormFixture, TabFollowsTabOrderAndPassesOverStaticText) {
     EXPECT_EQ(QApplication::focusWidget(), Q(form->Edit1));
-    for (QWidget* next :
-         std::initializer_list<QWidget*>{Q(form->Button1), Q(form->Button3), Q(form->Button2), Q(form->Edit1)}) {
+    for (QWidget* next : std::initializer_list<QWidget*>{Q(form->Button1), Q(form->Button3), Q(form->Button2),
+                                                         Q(form->Edit2), Q(form->Edit1)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
     EXPECT_TRUE(Q(form->Edit1)->hasSelectedText()) << "focus by Tab selects the whole text";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), Q(form->Button2));
+    EXPECT_EQ(QApplication::focusWidget(), Q(form->Edit2));
 }
 
 TEST_F(FormFixture, KeypadEnterPressesTheFocusedButtonAsEnterDoes) {
@@ -297,7 +239,7 @@ TEST(Scaling, AWindowOnLargerTextScalesItsControlsAndScrolls) {
     Q(form)->show();
     EXPECT_EQ(form->Button1->Left(), 217);  // 176 * 16 / 13 = 216.6
     EXPECT_EQ(form->Button1->Width(), 306 - 217);
-    EXPECT_EQ(Q(form)->frameGeometry().size(), QSize(300, 200)) << "the window keeps its stored size";
+    EXPECT_EQ(Q(form)->frameGeometry().size(), QSize(300, 220)) << "the window keeps its stored size";
     Q(form)->resize(150, 60);
     QApplication::processEvents();
     EXPECT_TRUE(shell::qt::Scroller(form)->horizontalScrollBar()->isVisible());

@@ -1,12 +1,12 @@
 // The Win32 window of a form driven by real input (SendInput) and read back from the system: its
 // place, its keyboard, its names for a screen reader, its report box and its image.
 
-#include "platform/rtl.h"
 #include "platform/win32/bridge.h"
 #include "shell/application.h"
 #include "shell/report.h"
 #include "shell/win32/report_box.h"
 #include "shell/win32/window.h"
+#include "testsupport/test_form.h"
 
 #include <oleacc.h>
 
@@ -27,65 +27,7 @@ namespace shellui = shell::win32;
 
 namespace {
 
-class TTestForm : public TForm {
-public:
-    TTestForm() {
-        Field("Button1", Button1);
-        Field("Edit1", Edit1);
-        Field("Button2", Button2);
-        Field("Image1", Image1);
-        Field("Label1", Label1);
-        Field("StaticText1", StaticText1);
-        Field("Edit2", Edit2);
-        Publish("Press", &TTestForm::Press);
-        Publish("Fail", &TTestForm::Fail);
-        Publish("Changed", &TTestForm::Changed);
-        Publish("Down", &TTestForm::Down);
-    }
-
-    // The tab stops are created in the reverse of their tab order, and each field's caption after
-    // its field, so neither the tab order nor the captions' names come from the order of creation.
-    static const LayoutTable& Layout() {
-        // clang-format off
-        static const LayoutTable table = {
-            {"TestForm", Kind::TForm, 100, 50, 300, 220, "Zkouška oken", {.fontHeight = -10}, {}},
-            {"Button2", Kind::TButton, 104, 16, 73, 25, "Chyba", {.tabOrder = 2}, {{"OnClick", "Fail"}}},
-            {"Button1", Kind::TButton, 176, 16, 73, 25, "Stiskni", {.tabOrder = 1}, {{"OnClick", "Press"}}},
-            {"Edit1", Kind::TEdit, 40, 60, 65, 21, "1", {.tabOrder = 0}, {{"OnChange", "Changed"}}},
-            {"StaticText1", Kind::TStaticText, 8, 62, 30, 17, "a=", {.tabOrder = 3}, {}},
-            {"Image1", Kind::TImage, 8, 100, 120, 60, "", {}, {{"OnMouseDown", "Down"}}},
-            {"Label1", Kind::TLabel, 150, 100, 40, 13, "štítek", {}, {}},
-            {"Edit2", Kind::TEdit, 200, 60, 65, 21, "2", {.tabOrder = 4, .name = "čas v ms"}, {}},
-        };
-        // clang-format on
-        return table;
-    }
-
-    TButton* Button1 = nullptr;
-    TEdit* Edit1 = nullptr;
-    TButton* Button2 = nullptr;
-    TImage* Image1 = nullptr;
-    TLabel* Label1 = nullptr;
-    TStaticText* StaticText1 = nullptr;
-    TEdit* Edit2 = nullptr;
-    int presses = 0;
-    int changes = 0;
-    struct Press {
-        TMouseButton button;
-        TShiftState shift;
-        int x;
-        int y;
-    };
-    std::vector<Press> downs;
-
-    void Press(TObject*) { ++presses; }
-    void Fail(TObject*) {
-        Edit1->SetText("before");
-        throw rtl::EInvalidOp();
-    }
-    void Changed(TObject*) { ++changes; }
-    void Down(TObject*, TMouseButton b, TShiftState s, int32_t x, int32_t y) { downs.push_back({b, s, x, y}); }
-};
+using testsupport::TTestForm;
 
 // Takes messages until the condition holds; false where it does not within the time given.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
@@ -271,8 +213,9 @@ TEST_F(Win32Window, TakesItsStoredOuterRectangleAndIsOfItsOwnClassAndTitle) {
 }
 
 TEST_F(Win32Window, TabFollowsTabOrderAndPassesOverStaticText) {
-    for (const TControl* next : {static_cast<TControl*>(form->Button1), static_cast<TControl*>(form->Button2),
-                                 static_cast<TControl*>(form->Edit2), static_cast<TControl*>(form->Edit1)}) {
+    for (const TControl* next : {static_cast<TControl*>(form->Button1), static_cast<TControl*>(form->Button3),
+                                 static_cast<TControl*>(form->Button2), static_cast<TControl*>(form->Edit2),
+                                 static_cast<TControl*>(form->Edit1)}) {
         Tap(VK_TAB);
         EXPECT_EQ(GetFocus(), Handle(next)) << next->Name;
     }
