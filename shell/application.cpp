@@ -1,5 +1,7 @@
 #include "shell/application.h"
 
+#include "platform/rtl.h"
+
 #include <stdexcept>
 
 namespace shell {
@@ -14,6 +16,16 @@ void TApplication::Guard(const std::function<void()>& handler) {
     } catch (...) {
         HandleException(std::runtime_error("Unknown error"));
     }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    ReleaseMouse();
+    // Our own errors know where their quote stands, for the report to shorten it or set it apart.
+    const auto* own = dynamic_cast<const rtl::Exception*>(&error);
+    if (own)
+        ShowException(own->Message(), own->QuoteBegin(), own->QuoteEnd());
+    else
+        ShowException(error.what());
 }
 
 void TApplication::Reset() {

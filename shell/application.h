@@ -43,6 +43,10 @@ public:
     void Reset();
 
 private:
+    // Ends the hold of a control on the mouse while its button is down, so that the report box
+    // gets the mouse; each toolkit's own.
+    void ReleaseMouse();
+
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "shell/application.h"
 
-#include "platform/rtl.h"
 #include "shell/qt/report_box.h"
 #include "shell/qt/window.h"
 
@@ -31,13 +30,8 @@ void TApplication::Terminate() {
         qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
-void TApplication::HandleException(const std::exception& error) {
+void TApplication::ReleaseMouse() {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    const auto* own = dynamic_cast<const rtl::Exception*>(&error);
-    if (own)
-        ShowException(own->Message(), own->QuoteBegin(), own->QuoteEnd());
-    else
-        ShowException(error.what());
 }
 
 void TApplication::ShowException(const std::string& message, size_t quoteBegin, size_t quoteEnd) {

@@ -191,6 +191,14 @@ TEST_F(FormFixture, AnErrorOutsideOurOwnIsReportedByItsTextToo) {
     EXPECT_EQ(form->presses, 1) << "the program goes on";
 }
 
+TEST_F(FormFixture, AnErrorLetsGoOfTheMouseAControlHolds) {
+    Q(form->Image1)->grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), Q(form->Image1));
+    const auto seen = testsupport::CatchMessageBox([&] { Application.Guard([&] { form->Fail(form->Button2); }); });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the image kept the mouse";
+}
+
 // A long quote is cut between whole characters: no half of a surrogate pair and no combining
 // mark without its letter stands beside the ellipsis, and both ends keep about as much.
 TEST(ReportShown, ShortensALongQuoteBetweenWholeCharacters) {

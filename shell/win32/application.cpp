@@ -3,7 +3,6 @@
 
 #include "shell/application.h"
 
-#include "platform/rtl.h"
 #include "platform/win32/bridge.h"
 #include "shell/main_routine.h"
 #include "shell/win32/report_box.h"
@@ -52,13 +51,8 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
-void TApplication::HandleException(const std::exception& error) {
+void TApplication::ReleaseMouse() {
     if (GetCapture()) ReleaseCapture();
-    const auto* own = dynamic_cast<const rtl::Exception*>(&error);
-    if (own)
-        ShowException(own->Message(), own->QuoteBegin(), own->QuoteEnd());
-    else
-        ShowException(error.what());
 }
 
 void TApplication::ShowException(const std::string& message, size_t quoteBegin, size_t quoteEnd) {

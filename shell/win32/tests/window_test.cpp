@@ -1,6 +1,7 @@
 // The Win32 window of a form driven by real input (SendInput) and read back from the system: its
 // place, its keyboard, its names for a screen reader, its report box and its image.
 
+#include "platform/rtl.h"
 #include "platform/win32/bridge.h"
 #include "shell/application.h"
 #include "shell/report.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -305,6 +307,33 @@ TEST_F(Win32Window, AnEscapedErrorIsReportedInAStopBoxAndTheProgramGoesOn) {
     Tap(VK_TAB);
     Tap(VK_SPACE);
     EXPECT_EQ(form->presses, 1);
+}
+
+// A handler's error of ours is reported with its quote set apart, so that the sentence reads left
+// to right around a right-to-left quote; any other error by its own text.
+TEST_F(Win32Window, AnErrorOfOursIsReportedWithItsQuoteSetApartAndAnyOtherByItsText) {
+    const std::string hebrew = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d";
+    std::string outside;
+    try {
+        (void)std::string("abc").at(7);
+    } catch (const std::out_of_range& e) {
+        outside = e.what();
+    }
+    struct Case {
+        std::function<void()> handler;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {[&] { (void)rtl::StrToInt(hebrew); },
+         L"\u200e'\u2068" + ui::Widen(hebrew) + L"\u2069' is not a valid integer value."},
+        {[&] { form->FailOutsideOurs(form->Button3); }, ui::Widen(ReportText(outside))},
+    };
+    for (const Case& c : cases) {
+        const auto seen = CatchMessageBox([&] { Application.Guard(c.handler); });
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(seen->text, c.shown);
+        EXPECT_TRUE(seen->stopIcon);
+    }
 }
 
 // The name a screen reader announces for a control, through the system's own proxies.
