@@ -21,8 +21,15 @@ PREFIX ?= /usr/local
 deps:
 	@./scripts/setup-deps.sh
 
+# The suite's own builds are compiled by clang: with Qt's headers precompiled it takes a tenth of
+# g++'s time per source before the source's own code (g++ instantiates again in every source the
+# templates the precompiled headers use, about two seconds each), and half of g++'s time for the
+# whole build. The benchmarks are built with g++ and with clang (make bench), the Windows build
+# with MinGW's g++.
+COMPILER := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -32,13 +39,12 @@ run: build
 	./$(BUILD)/$(APP)/$(APP)
 
 # The plain tests run beside the sanitizer build: the end-to-end cases mostly wait for the
-# programs, so the compiler takes what they leave of the cores. The checks after the two builds
-# each keep one core busy at most (the fuzzer, clang-tidy, cpack and lintian), so they run side by
-# side, each one's output printed whole when it ends.
+# programs, so the compiler takes what they leave of the cores. The sanitizer build's tests, which
+# wait for their programs as much, run beside the checks that each keep one core busy at most (the
+# fuzzer, clang-tidy, cpack and lintian). Each one's output is printed whole when it ends.
 test: build
 	@$(MAKE) --no-print-directory --output-sync=target -j2 test-plain asan-build
-	@$(MAKE) --no-print-directory test-asan
-	@$(MAKE) --no-print-directory --output-sync=target -j3 test-fuzz lint package-check
+	@$(MAKE) --no-print-directory --output-sync=target -j4 test-asan test-fuzz lint package-check
 	@n=0; for k in $$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' $(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log); do \
 	  n=$$((n + k)); done; echo "all: $$n passed, 0 failed"
 
@@ -46,7 +52,7 @@ test-plain: build
 	cd $(BUILD) && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; rc=$$?; cat ctest.log; exit $$rc; }
 
 asan-build: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON $(COMPILER)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-asan: asan-build

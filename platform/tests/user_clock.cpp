@@ -7,8 +7,9 @@
 
 // The C library's newlocale does not free the list of folders it made from LOCPATH when it finds
 // the locale there, and this program always runs with LOCPATH set: the leak checker of the
-// sanitizer build is told so here, where nothing else can hide behind it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+// sanitizer build is told so here, where nothing else can hide behind it. The allocating routine
+// is __argz_add_sep to one symbolizer and argz_add_sep to another; a pattern matches within a name.
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
 
 int main() {
     const char* locale = std::setlocale(LC_TIME, "");
