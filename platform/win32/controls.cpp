@@ -40,6 +40,13 @@ bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // A control whose system window class is subclassed: its messages reach Message first.
 class Subclassed : public NativeHandle {
+public:
+    // The subclass goes before the base destroys the window: the messages its destruction sends
+    // must not reach Message once the derived control is gone.
+    ~Subclassed() override {
+        if (Handle()) RemoveWindowSubclass(Handle(), &Procedure, 0);
+    }
+
 protected:
     void Subclass(HWND hwnd) {
         Attach(hwnd);

@@ -417,6 +417,31 @@ TEST(Win32Scaling, ALargerWindowFontScalesTheControlsAndTheWindowScrolls) {
     delete form;
 }
 
+// Access violations raised in this process, wherever they are caught: Wine swallows one raised in
+// a window procedure called back from the system, so the window's life would hide it.
+std::atomic<int> accessViolations = 0;
+
+LONG CALLBACK CountAccessViolation(EXCEPTION_POINTERS* e) {
+    if (e->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) ++accessViolations;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+TEST(Win32Lifetime, AWindowAndItsControlsAreMadeShownAndDestroyedWithoutAnAccessViolation) {
+    void* const handler = AddVectoredExceptionHandler(1, &CountAccessViolation);
+    ASSERT_NE(handler, nullptr);
+    accessViolations = 0;
+    TTestForm* form = nullptr;
+    Application.CreateForm(form);
+    form->Show();
+    const HWND hwnd = shellui::Handle(form);
+    SetForegroundWindow(hwnd);
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == hwnd && GetFocus() == ui::Handle(form->Edit1); }));
+    delete form;
+    EXPECT_FALSE(IsWindow(hwnd));
+    RemoveVectoredExceptionHandler(handler);
+    EXPECT_EQ(accessViolations, 0);
+}
+
 TEST(Win32Loop, ClosingTheMainWindowEndsTheLoop) {
     TTestForm* form = nullptr;
     Application.CreateForm(form);
