@@ -5,6 +5,9 @@
 //     class Bangcalc : public e2e::OnEachDesktop {};
 //     INSTANTIATE_ON_EACH_DESKTOP(Bangcalc);
 //     TEST_P(Bangcalc, FollowsTyping) { ... }   // runs as Bangcalc.FollowsTyping/Bare and /Openbox
+//
+// A run also names the launcher that starts the case's programs (started.h): this build's own
+// programs here; INSTANTIATE_FOR_EACH_LAUNCHER runs a suite with each launcher of its test program.
 
 #include "e2e/input.h"
 #include "e2e/processes.h"
@@ -14,9 +17,22 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace e2e {
+
+class Launcher;
+// The launcher of this build's own programs, each started as a process (started.cpp).
+const Launcher& ThisBuild();
+
+// One run of a case: the desktop, and what starts the programs.
+struct Run {
+    Desktop desktop;
+    const Launcher* launcher;
+};
+// How a failing case names its run ("Wine on Openbox").
+void PrintTo(const Run& run, std::ostream* out);
 
 // A click on the middle of the window's title bar, as a user gives a managed window the activation.
 inline void ClickTitleBar(unsigned long window) {
@@ -24,17 +40,17 @@ inline void ClickTitleBar(unsigned long window) {
     Click(window, outer.center().x() - client.x(), (outer.top() + client.top()) / 2 - client.y());
 }
 
-class OnEachDesktop : public ::testing::TestWithParam<Desktop> {
+class OnEachDesktop : public ::testing::TestWithParam<Run> {
 protected:
     void SetUp() override {
-        if (GetParam() == Desktop::Openbox) {
+        if (GetParam().desktop == Desktop::Openbox) {
             manager_.emplace(Server->Display());
             ASSERT_TRUE(manager_->Running()) << "openbox did not start (scripts/setup-deps.sh installs it)";
         }
     }
     void TearDown() override { manager_.reset(); }
 
-    bool Managed() const { return GetParam() != Desktop::Bare; }
+    bool Managed() const { return GetParam().desktop != Desktop::Bare; }
     // Waits until a freshly shown window takes the keys. On the bare server the test gives it the
     // focus, as a window manager would. A manager gives it by itself, unless its rules against
     // focus stealing hold it back; then the user clicks the title bar, as the test does.
@@ -57,10 +73,14 @@ private:
     std::optional<WindowManager> manager_;
 };
 
-inline std::string DesktopParamName(const ::testing::TestParamInfo<Desktop>& info) { return DesktopName(info.param); }
+inline std::string DesktopParamName(const ::testing::TestParamInfo<Run>& info) {
+    return DesktopName(info.param.desktop);
+}
 
 }  // namespace e2e
 
 #define INSTANTIATE_ON_EACH_DESKTOP(Suite)                                                          \
-    INSTANTIATE_TEST_SUITE_P(, Suite, ::testing::Values(e2e::Desktop::Bare, e2e::Desktop::Openbox), \
+    INSTANTIATE_TEST_SUITE_P(, Suite,                                                               \
+                             ::testing::Values(e2e::Run{e2e::Desktop::Bare, &e2e::ThisBuild()},     \
+                                               e2e::Run{e2e::Desktop::Openbox, &e2e::ThisBuild()}), \
                              e2e::DesktopParamName)

@@ -2,14 +2,19 @@
 // reads the screen and the clipboard the way a user's tools do.
 
 #include "e2e/processes.h"
+#include "e2e/started.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 e2e::XServer* e2e::Server = nullptr;
+
+// The cases of every build run here with this build's own programs.
+std::vector<const e2e::Launcher*> e2e::Launchers() { return {&ThisBuild()}; }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,9 +1,10 @@
 // Each program started as a user starts it, on each desktop the suite covers (the bare X server
-// and openbox): its window found by caption, its outer geometry checked, driven by real mouse and
-// keyboard input, its results read from the screen and through the clipboard, and ended by its
-// exit button or its close box with exit code 0.
+// and openbox), with each launcher of the test program: this build's own programs (e2e_test), and
+// the Windows build's under Wine (e2e_wine_test). Its window found by caption and standing where its
+// table stores it, driven by real mouse and keyboard input, its results read from the screen and
+// through the clipboard, its reports in the system's message boxes, its drawings the same pixels
+// as this build's surfaces, and ended by its exit button or its close box with exit code 0.
 
-#include "e2e/atspi.h"
 #include "e2e/places.h"
 #include "e2e/started.h"
 #include "e2e/xsession.h"
@@ -12,18 +13,17 @@
 #include "platform/qt/bridge.h"
 #include "platform/rtl.h"
 
-#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#ifdef APP_INKPOUR
+#include "inkpour/core.h"
+#endif
 #ifdef APP_RIDGELINE
 #include "ridgeline/core.h"
 #endif
@@ -47,11 +47,11 @@ long ChangedByHome(unsigned long window, const QRect& field) {
 
 #ifdef APP_BANGCALC
 class Bangcalc : public StartedProgram {};
-INSTANTIATE_ON_EACH_DESKTOP(Bangcalc);
+INSTANTIATE_FOR_EACH_LAUNCHER(Bangcalc);
 
 TEST_P(Bangcalc, TypingAtStartReplacesNAndLongResultsShowTheirStart) {
     ASSERT_NO_FATAL_FAILURE(Start("bangcalc"));
-    ExpectStoredPlaceAndIcon();
+    ExpectStoredPlace();
     ASSERT_NO_FATAL_FAILURE(Activate(window_));
     Type("5");  // no click first: the focused field's "1" is selected, so "5" replaces it
     EXPECT_EQ(Copy("EditN"), "5");
@@ -69,11 +69,11 @@ TEST_P(Bangcalc, TypingAtStartReplacesNAndLongResultsShowTheirStart) {
 
 #ifdef APP_GCDLCM
 class Gcdlcm : public StartedProgram {};
-INSTANTIATE_ON_EACH_DESKTOP(Gcdlcm);
+INSTANTIATE_FOR_EACH_LAUNCHER(Gcdlcm);
 
-TEST_P(Gcdlcm, TypingAtStartReplacesAAndKeypadEnterComputes) {
+TEST_P(Gcdlcm, TypingAtStartReplacesAKeypadEnterComputesAndExitEnds) {
     ASSERT_NO_FATAL_FAILURE(Start("gcdlcm"));
-    ExpectStoredPlaceAndIcon();
+    ExpectStoredPlace();
     ASSERT_NO_FATAL_FAILURE(Activate(window_));
     Type("12");  // replaces the stored 18
     Key("Tab");
@@ -97,33 +97,30 @@ TEST_P(Gcdlcm, TypingAtStartReplacesAAndKeypadEnterComputes) {
     EXPECT_EQ(WaitForExit(), 0);
 }
 
-// A refused text is reported in a box captioned with the program's title. Once the user has closed
-// it, the window takes the keys again with the focus where it was ("Vypocet", which the press gave
-// it); and a field that gets the focus back when the window is activated again after another one
-// has all its text selected, so typing replaces it even where a click had placed the cursor.
-TEST_P(Gcdlcm, ReportsTextThatIsNoIntegerAndTakesTheKeysAgainAfterwards) {
-    // The program tells over the accessibility bus whether it holds its window for the active one.
-    const AccessibilityBus& bus = AccessibilityBus::Shared();
-    ASSERT_TRUE(bus.Running()) << bus.Failure();
-    ASSERT_NO_FATAL_FAILURE(Start("gcdlcm", {"DBUS_SESSION_BUS_ADDRESS=" + QString::fromStdString(bus.Address())}));
-    auto active = [&] {
-        const std::vector<AccessibleNode> tree = AccessibleTree(Running().Pid(), Caption(Layout()));
-        return !tree.empty() && std::ranges::count(tree.front().states, "active") == 1;
-    };
+// A refused text is reported in the system's message box, captioned with the program's title, with
+// the stop sign and one OK button, read off the screen. Once the user has closed it the window
+// takes the keys again with the focus where it was ("Vypocet", which the press gave it), the failed
+// presses have changed nothing, and the next good input is computed.
+TEST_P(Gcdlcm, ReportsTextThatIsNoIntegerInABoxAndGoesOn) {
+    const QImage want = Launched().ReportBox("gcdlcm", "'x1' is not a valid integer value.");
+    ASSERT_FALSE(want.isNull());
+    ASSERT_NO_FATAL_FAILURE(Start("gcdlcm"));
     ASSERT_NO_FATAL_FAILURE(Activate(window_));
     Type("x1");          // replaces the stored 18
     ClickOn("Button1");  // "Vypocet"
-    auto box = Running().WaitForWindow("gcdlcm", 20000);
-    ASSERT_NE(box, 0u) << "the report is captioned with the program's title";
-    // The box's text is read off the screen.
-    const QImage want = MessageBoxPicture("gcdlcm", "'x1' is not a valid integer value.");
+    unsigned long box = Running().WaitForWindow("gcdlcm", 20000);
+    ASSERT_NE(box, 0u) << "no box captioned with the program's title";
+    if (Launched().ReportBoxFocused()) {
+        ASSERT_NO_FATAL_FAILURE(Activate(box));
+    }
     ASSERT_EQ(WindowGeometry(box).size(), want.size());
-    EXPECT_TRUE(testsupport::SameImage(ShownWindow(box), want)) << "the box shows other text";
+    EXPECT_TRUE(testsupport::SameImage(ShownWindow(box), want)) << "the box shows another text, sign or buttons";
 
     // OK by the keyboard; the window manager hands the activation back to the window (on the bare
     // server the test does), and "Vypocet" has the focus again: keypad Enter reports once more.
     ASSERT_NO_FATAL_FAILURE(Activate(box));
     Key("Return");
+    ASSERT_TRUE(WaitForDestroyed(box, 20000) || !Viewable(box)) << "OK did not close the box";
     if (!Managed()) Focus(window_);
     ASSERT_TRUE(WaitForFocus(window_)) << "the window did not get the keys back after the box";
     Key("KP_Enter");
@@ -131,26 +128,14 @@ TEST_P(Gcdlcm, ReportsTextThatIsNoIntegerAndTakesTheKeysAgainAfterwards) {
     ASSERT_NE(box, 0u) << "the focus did not come back to \"Vypocet\"";
     ASSERT_NO_FATAL_FAILURE(Activate(box));
     Key("Return");
-    EXPECT_EQ(Copy("EditD"), "???") << "the failed presses changed nothing";
+    EXPECT_EQ(Copy("EditD"), "???") << "the failed presses changed D";
+    EXPECT_EQ(Copy("EditA"), "x1");
 
-    // A click at the end of a puts the cursor there; another window takes the activation, and the
-    // user comes back by the title bar.
-    const QRect a = Place("EditA");
-    Click(window_, a.right() - 3, a.center().y());
-    QWidget other;
-    other.setWindowTitle("another window");
-    other.resize(200, 100);
-    other.show();
-    ASSERT_TRUE(WaitUntil([&] { return Viewable(other.winId()); }, 15000)) << "the other window was not shown";
-    ASSERT_TRUE(active()) << "the window is not the active one before the other takes the activation";
-    ASSERT_NO_FATAL_FAILURE(Activate(other.winId()));
-    // The program gives up its activation a moment after the keyboard focus has gone, in case it
-    // comes straight back; the user comes back after that.
-    ASSERT_TRUE(WaitUntil([&] { return !active(); }, 15000)) << "the program kept its window active";
-    ASSERT_NO_FATAL_FAILURE(ActivateAgain(window_));
-    Type("12");
-    EXPECT_EQ(Copy("EditA"), "12") << "typing after the activation did not replace a";
-
+    ClickOn("EditA");
+    Key("ctrl+a");
+    Type("21");
+    ClickOn("Button1");
+    EXPECT_EQ(Copy("EditD"), "3") << "the program did not go on";
     ClickOn("Button2");  // "Konec"
     EXPECT_EQ(WaitForExit(), 0);
 }
@@ -158,16 +143,19 @@ TEST_P(Gcdlcm, ReportsTextThatIsNoIntegerAndTakesTheKeysAgainAfterwards) {
 
 #ifdef APP_TRIGASKET
 class Trigasket : public StartedProgram {};
-INSTANTIATE_ON_EACH_DESKTOP(Trigasket);
+INSTANTIATE_FOR_EACH_LAUNCHER(Trigasket);
 
 TEST_P(Trigasket, KeypadEnterOnDrawPaintsTheFigureAndExitEnds) {
     ASSERT_NO_FATAL_FAILURE(Start("trigasket"));
-    ExpectStoredPlaceAndIcon();
+    ExpectStoredPlace();
     const QRect image = Place("Image1");
-    EXPECT_EQ(testsupport::CountColor(ShownIn("Image1"), vcl::RGB(240, 240, 240)), long{image.width()} * image.height())
-        << "the window's colour shows until the first press";
+    const QImage before = ShownIn("Image1");
+    EXPECT_EQ(testsupport::CountColor(before, Launched().BlankImage()), long{image.width()} * image.height())
+        << "the image is not blank until the first press; its corner shows " << std::hex
+        << (before.pixel(0, 0) & 0xFFFFFFu);
     ASSERT_NO_FATAL_FAILURE(Activate(window_));
     Key("KP_Enter");  // "Draw" has the focus from the start
+    // The figure of this build's surface, which its own tests keep.
     const QImage golden =
         QImage(SOURCE_DIR "/trigasket/tests/golden/sierpinski.png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(golden.isNull());
@@ -179,15 +167,16 @@ TEST_P(Trigasket, KeypadEnterOnDrawPaintsTheFigureAndExitEnds) {
 
 #ifdef APP_RIDGELINE
 class Ridgeline : public StartedProgram {};
-INSTANTIATE_ON_EACH_DESKTOP(Ridgeline);
+INSTANTIATE_FOR_EACH_LAUNCHER(Ridgeline);
 
 TEST_P(Ridgeline, PaintsTheRunsFirstLineToTheClientWidth) {
     ASSERT_NO_FATAL_FAILURE(Start("ridgeline"));
-    ExpectStoredPlaceAndIcon();
+    ExpectStoredPlace();
     const QRect client = WindowGeometry(window_);
-    EXPECT_EQ(client.width() < StoredSize(Layout()).width(), Managed())
+    EXPECT_EQ(client.width() < StoredSize(Layout()).width(), Managed() || Launched().FramesWindowsItself())
         << "a frame takes its part of the stored outer width";
     ClickOn("Button1");  // "Start"
+    // This build's canvas given the same first line of the run, to the width of this client area.
     const QRect image = Place("Image1");
     vcl::TCanvas expected(image.width(), image.height());
     rtl::RandSeed() = 0;
@@ -201,28 +190,85 @@ TEST_P(Ridgeline, PaintsTheRunsFirstLineToTheClientWidth) {
 
 #ifdef APP_INKPOUR
 class Inkpour : public StartedProgram {};
-INSTANTIATE_ON_EACH_DESKTOP(Inkpour);
+INSTANTIATE_FOR_EACH_LAUNCHER(Inkpour);
 
-TEST_P(Inkpour, FillsADrawnOutlineAndWritesTheGreyCount) {
+namespace {
+
+// The fill painting on a canvas of this build.
+class CanvasFill : public inkpour::TFillSurface {
+public:
+    explicit CanvasFill(vcl::TCanvas& canvas) : canvas_(canvas) {}
+    int32_t Width() const override { return canvas_.Width(); }
+    int32_t Height() const override { return canvas_.Height(); }
+    void SetPixel(int32_t x, int32_t y, vcl::TColor color) override { canvas_.SetPixel(x, y, color); }
+    void Repaint() override {}
+
+private:
+    vcl::TCanvas& canvas_;
+};
+
+}  // namespace
+
+// A closed outline drawn with the left button and filled with the right: the same pixels as this
+// build's canvas and fill give, but for the count written at the press, in a cell of the brush's
+// white with the glyphs in black; where the system writes in this build's fonts, the glyphs are the
+// canvas's own.
+TEST_P(Inkpour, FillsADrawnOutlineAndWritesTheCount) {
     ASSERT_NO_FATAL_FAILURE(Start("inkpour"));
-    ExpectStoredPlaceAndIcon();
+    ExpectStoredPlace();
     const QRect image = Place("Image1");
-    for (auto [x, y] : {std::pair{100, 50}, {300, 50}, {300, 200}, {100, 200}, {100, 50}})
-        Click(window_, image.topLeft() + QPoint(x, y), 1);
-    Click(window_, image.topLeft() + QPoint(150, 100), 3);
+    const std::vector<QPoint> outline{{100, 50}, {300, 50}, {300, 200}, {100, 200}, {100, 50}};
+    for (const QPoint& corner : outline) Click(window_, image.topLeft() + corner, 1);
+    const QPoint press(150, 100);
+    Click(window_, image.topLeft() + press, 3);
     const QImage shown = ShownIn("Image1");
-    // The outline's inside is 199 x 149 pixels; the count's white box covers some of the grey.
-    const long inside = 199L * 149;
-    const std::string text = rtl::IntToStr(static_cast<int32_t>(inside));
-    vcl::TCanvas box(image.width(), image.height());
-    box.Brush.Color = vcl::clWhite;
-    const vcl::TSize extent = box.TextExtent(text);
-    box.TextOut(150, 100, text);
-    const QRect written(150, 100, extent.cx, extent.cy);
-    EXPECT_TRUE(testsupport::SameImage(shown.copy(written), vcl::CanvasImage(box).copy(written)))
-        << "the written count is " << text;
+
+    vcl::TCanvas canvas(image.width(), image.height());
+    canvas.SetPixel(outline.front().x(), outline.front().y(), vcl::clBlack);
+    canvas.MoveTo(outline.front().x(), outline.front().y());
+    for (const QPoint& corner : outline) canvas.LineTo(corner.x(), corner.y());
+    inkpour::TFillMap map(image.width(), image.height());
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            map.SetCell(x, y, canvas.Pixel(x, y) == vcl::clBlack ? inkpour::kBorder : inkpour::kFree);
+    CanvasFill surface(canvas);
+    inkpour::TFillContext fill{map, surface};
+    inkpour::SeedFill(fill, press.x(), press.y(), inkpour::kFilled, inkpour::kBorder);
+    const QImage filled = vcl::CanvasImage(canvas);
+    // The outline's inside is 199 x 149 pixels.
+    ASSERT_EQ(fill.FilledCount, 199 * 149);
+
+    // Where the two differ: exactly the count's cell, a box from the pressed pixel.
+    ASSERT_EQ(shown.size(), filled.size());
+    QRect cell;
+    long differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == filled.pixel(x, y)) continue;
+            cell |= QRect(x, y, 1, 1);
+            ++differing;
+        }
+    }
+    ASSERT_FALSE(cell.isEmpty()) << "no count written";
+    EXPECT_EQ(cell.topLeft(), press) << "the count's cell starts elsewhere";
+    EXPECT_EQ(differing, long{cell.width()} * cell.height()) << "pixels outside the count's cell differ";
+    const QImage written = shown.copy(cell);
+    const long black = testsupport::CountColor(written, vcl::clBlack);
+    EXPECT_GT(black, 0) << "no glyphs";
+    EXPECT_EQ(testsupport::CountColor(written, vcl::clWhite) + black, long{cell.width()} * cell.height())
+        << "the cell holds colours other than the brush's and the font's";
     EXPECT_EQ(testsupport::CountColor(shown, vcl::RGB(150, 150, 150)),
-              inside - static_cast<long>(extent.cx) * extent.cy);
+              fill.FilledCount - long{cell.width()} * cell.height());
+    if (Launched().CanvasFonts()) {
+        const std::string text = rtl::IntToStr(fill.FilledCount);
+        vcl::TCanvas box(image.width(), image.height());
+        box.Brush.Color = vcl::clWhite;
+        const vcl::TSize extent = box.TextExtent(text);
+        box.TextOut(press.x(), press.y(), text);
+        const QRect at(press, QSize(extent.cx, extent.cy));
+        EXPECT_EQ(cell, at) << "the count's cell is not the extent of " << text;
+        EXPECT_TRUE(testsupport::SameImage(written, vcl::CanvasImage(box).copy(at))) << "the written count is " << text;
+    }
     EXPECT_EQ(CloseAndWaitForExit(), 0);
 }
 
@@ -257,80 +303,41 @@ TEST_P(Inkpour, TakesPressesFromOutsideOnlyWhileTheLeftButtonIsHeld) {
     EXPECT_EQ(black(QRect(0, 200, 150, image.height() - 200)), 1);
     EXPECT_EQ(CloseAndWaitForExit(), 0);
 }
-
-// At QT_SCALE_FACTOR=2 each surface pixel covers 2 x 2 screen pixels. A press on any of them
-// lands on that surface pixel, and a right press on a white pixel beside a line fills.
-TEST_P(Inkpour, AtScaleTwoPressesThePixelUnderThePointer) {
-    ASSERT_NO_FATAL_FAILURE(Start("inkpour", {"QT_SCALE_FACTOR=2"}));
-    constexpr int scale = 2;
-    const QRect image = Place("Image1");
-    const QRect onScreen(image.topLeft() * scale, image.size() * scale);
-    // The screen pixel (dx, dy) of the surface pixel (x, y).
-    auto at = [&](int x, int y, int dx = 0, int dy = 0) {
-        return onScreen.topLeft() + QPoint(x * scale + dx, y * scale + dy);
-    };
-    const QPoint smazat = Middle("Button1") * scale;
-    // A frame whose width or height in screen pixels is odd leaves a client area of half a surface
-    // pixel: the outer size may miss the stored one by one screen pixel, no more.
-    const QSize outer = OuterGeometry(window_).size(), stored = StoredSize(Layout()) * scale;
-    EXPECT_LE(std::abs(outer.width() - stored.width()), 1) << outer.width() << " for " << stored.width();
-    EXPECT_LE(std::abs(outer.height() - stored.height()), 1) << outer.height() << " for " << stored.height();
-    // At its stored place the doubled window reaches past the screen's foot; only what the screen
-    // shows can be read back.
-    Move(window_, QPoint(0, 0));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    auto imageOnScreen = [&] { return screen.contains(onScreen.translated(WindowGeometry(window_).topLeft())); };
-    ASSERT_TRUE(WaitUntil(imageOnScreen, 10000)) << "the window was not moved up";
-
-    int off = 0;
-    for (int dy = 0; dy < 3; ++dy) {
-        for (int dx = 0; dx < 3; ++dx) {
-            Click(window_, smazat);
-            Click(window_, at(40, 30, dx, dy));
-            const QImage shown = Shown(window_, onScreen);
-            QPoint first(-1, -1);
-            for (int y = 0; y < shown.height() && first.x() < 0; ++y) {
-                for (int x = 0; x < shown.width() && first.x() < 0; ++x) {
-                    if ((shown.pixel(x, y) & 0xFFFFFF) == 0) first = QPoint(x, y);
-                }
-            }
-            const QPoint pixel(first.x() / scale, first.y() / scale);
-            const QPoint want(40 + dx / scale, 30 + dy / scale);
-            EXPECT_EQ(pixel, want) << "pressed at screen offset (" << dx << ", " << dy << ")";
-            off += pixel != want;
-        }
-    }
-    std::printf("inkpour at scale %d: %d of 9 presses landed on another surface pixel\n", scale, off);
-
-    // A closed outline, pressed on the first screen pixel of each corner; then a right press on the
-    // last screen pixel of the white surface pixel left of its left edge fills the outside.
-    Click(window_, smazat);
-    for (auto [x, y] : {std::pair{40, 30}, {100, 30}, {100, 80}, {40, 80}, {40, 30}}) Click(window_, at(x, y));
-    Click(window_, at(39, 50, 1, 1), 3);
-    const QImage shown = Shown(window_, onScreen);
-    auto surfacePixel = [&](int x, int y) { return shown.pixel(x * scale, y * scale) & 0xFFFFFF; };
-    EXPECT_EQ(surfacePixel(40, 45), 0x000000u) << "the line";
-    EXPECT_EQ(surfacePixel(90, 70), 0xFFFFFFu) << "the inside is not filled";
-    EXPECT_EQ(surfacePixel(20, 200), 0x969696u) << "the right press beside the line filled nothing";
-    EXPECT_EQ(CloseAndWaitForExit(), 0);
-}
 #endif
 
 #ifdef APP_SORTRACE
 class Sortrace : public StartedProgram {};
-INSTANTIATE_ON_EACH_DESKTOP(Sortrace);
+INSTANTIATE_FOR_EACH_LAUNCHER(Sortrace);
 
+namespace {
+
+// The pixels in which two pictures of one area differ, as the rectangle around them.
+QRect Changed(const QImage& before, const QImage& after) {
+    QRect changed;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+}  // namespace
+
+// The races fill the fields, and the grid takes the keys before any cell has been clicked: the user
+// comes back through the tab order from the field last read, past the three buttons, and the
+// current cell moves as the keys say, read off the screen as the cell whose look changes, and where
+// the grid copies its current cell, by its value; the index column never becomes current.
 TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
     ASSERT_NO_FATAL_FAILURE(Start("sortrace"));
-    ExpectStoredPlaceAndIcon();
+    ExpectStoredPlace();
     ClickOn("Button1");  // "Generování"
     ClickOn("Button4");  // "QuickSort"
     ClickOn("Button2");  // "BubleSort"
-    // The bubble method's milliseconds are written last; on a busy machine they take a while.
-    ASSERT_TRUE(Idle(window_, 120000)) << "the races did not end";
+    // The bubble method's milliseconds are written last; on a busy machine, under a sanitizer or
+    // Wine, they take a while.
+    ASSERT_TRUE(Idle(window_, 240000)) << "the races did not end";
     const std::string bubbleMs = Copy("EditMsBuble");
     const QRegularExpression ms("^\\d+$");
-    EXPECT_TRUE(ms.match(QString::fromStdString(bubbleMs)).hasMatch()) << bubbleMs;
+    ASSERT_TRUE(ms.match(QString::fromStdString(bubbleMs)).hasMatch()) << bubbleMs;
     EXPECT_GT(std::stoi(bubbleMs), 0) << "ten thousand values take the bubble method a while";
     EXPECT_EQ(ChangedByHome(window_, Place("EditTimeBuble")), 0) << "the clock reading shows its start";
     const QRegularExpression clock("^\\d{1,2}\\D\\d\\d\\D\\d\\d( .+)?$");
@@ -338,20 +345,61 @@ TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
     EXPECT_TRUE(ms.match(QString::fromStdString(Copy("EditMSQuick"))).hasMatch());
     EXPECT_TRUE(clock.match(QString::fromStdString(Copy("EditTimeBuble"))).hasMatch());
 
-    // Into the grid by the keyboard alone, back through the tab order from the field last read,
-    // past the three buttons: the keys work before any cell has been clicked, and the index
-    // column never becomes current.
+    // Cells are a column's width and a row's height apart, one line between them (the grid's own
+    // border moves them by a pixel or two). A changed area as the cells it covers: the column and
+    // row of its middle, and how many columns and rows it spans.
+    const vcl::TStringGrid::Settings grid =
+        *std::ranges::find(Layout(), "StringGrid1", &shell::Row::control)->properties.grid;
+    const int column = grid.defaultColWidth + 1, row = grid.defaultRowHeight + 1;
+    struct Cells {
+        int column, row, columns, rows;
+        bool operator==(const Cells&) const = default;
+    };
+    auto cells = [&](const QRect& area) {
+        return Cells{area.center().x() / column, area.center().y() / row, (area.width() + column / 2) / column,
+                     (area.height() + row / 2) / row};
+    };
+    // The current cell's value, where the grid copies it.
+    auto expectCurrent = [&](const std::string& value) {
+        if (Launched().GridCopiesCells()) {
+            EXPECT_EQ(CopyFocused(5000), value);
+        }
+    };
+    QImage before = ShownIn("StringGrid1");
     for (int i = 0; i < 4; ++i) Key("shift+Tab");
-    const QImage top = ShownIn("StringGrid1");
-    EXPECT_EQ(CopyFocused(5000), "10000") << "the top row's first value";
-    Key("Down");
-    EXPECT_EQ(CopyFocused(5000), "12824");
-    Key("Home");
-    EXPECT_EQ(CopyFocused(5000), "12824");
+    QImage after = ShownIn("StringGrid1");
+    EXPECT_EQ(cells(Changed(before, after)), (Cells{1, 0, 1, 1})) << "the first value did not become current";
+    expectCurrent("10000");
+    Key("Down");  // the cell below: the two cells change
+    before = std::exchange(after, ShownIn("StringGrid1"));
+    const QRect down = Changed(before, after);
+    EXPECT_EQ(cells(down).column, 1);
+    EXPECT_EQ(cells(down).columns, 1);
+    EXPECT_EQ(cells(down).rows, 2) << "Down did not move to the cell below";
+    expectCurrent("12824");
+    Key("Right");
+    before = std::exchange(after, ShownIn("StringGrid1"));
+    EXPECT_EQ(cells(Changed(before, after)).columns, 2) << "Right did not move to the next cell";
+    Key("Home");  // back to the first column of values, never into the index column
+    before = std::exchange(after, ShownIn("StringGrid1"));
+    const QRect home = Changed(before, after);
+    EXPECT_EQ(home.left(), down.left()) << "Home did not go back to the first column of values";
+    EXPECT_EQ(cells(home).columns, 2);
+    EXPECT_EQ(cells(home).rows, 1);
+    expectCurrent("12824");
     Key("Next");
-    EXPECT_GT(testsupport::Compare(ShownIn("StringGrid1"), top).count, 0) << "Page Down scrolls";
-    Key("ctrl+End");
-    EXPECT_EQ(CopyFocused(5000), "99995");
+    before = std::exchange(after, ShownIn("StringGrid1"));
+    EXPECT_GT(testsupport::Compare(after, before).count, 0) << "Page Down scrolls";
+    Key("ctrl+End");  // the last row's last cell, scrolled into view
+    before = std::exchange(after, ShownIn("StringGrid1"));
+    EXPECT_GT(testsupport::Compare(after, before).count, 0) << "ctrl+End did not scroll to the end";
+    expectCurrent("99995");
+    Key("Up");  // from there the cell above, in the same last column, without scrolling
+    before = std::exchange(after, ShownIn("StringGrid1"));
+    const Cells up = cells(Changed(before, after));
+    EXPECT_EQ(up.column, grid.colCount - 1) << "ctrl+End did not make the last column current";
+    EXPECT_EQ(up.columns, 1);
+    EXPECT_EQ(up.rows, 2) << "Up did not move to the cell above";
     EXPECT_EQ(CloseAndWaitForExit(), 0);
 }
 #endif

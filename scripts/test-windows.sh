@@ -79,8 +79,8 @@ e2e_shards() {
 if [ -x "$e2e" ]; then
   run "end-to-end under Wine" "$build/e2e-wine.log" e2e_shards
   # The cases' own times, summed per desktop.
-  awk -F'[()]' '/^\[ +(OK|FAILED) +\] .*\/(Bare|Openbox)(, where .*)? \([0-9]+ ms\)$/ {
-      desktop = ($1 ~ /\/Bare/) ? "Bare" : "Openbox"; ms[desktop] += $(NF - 1) }
+  awk -F'[()]' '/^\[ +(OK|FAILED) +\] .*[\/_](Bare|Openbox)(, where .*)? \([0-9]+ ms\)$/ {
+      desktop = ($1 ~ /[\/_]Bare/) ? "Bare" : "Openbox"; ms[desktop] += $(NF - 1) }
     END { printf "  end-to-end cases under Wine: bare %d s, openbox %d s\n", ms["Bare"] / 1000, ms["Openbox"] / 1000 }' \
     "$build/e2e-wine.log"
 else
