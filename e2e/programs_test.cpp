@@ -149,10 +149,13 @@ TEST_P(Trigasket, KeypadEnterOnDrawPaintsTheFigureAndExitEnds) {
     ASSERT_NO_FATAL_FAILURE(Start("trigasket"));
     ExpectStoredPlace();
     const QRect image = Place("Image1");
+    // Until the first press the image shows the window's own colour, as the window shows it just
+    // left of the image.
+    const QRgb face = ShownWindow(window_).pixel(image.left() - 1, image.center().y());
     const QImage before = ShownIn("Image1");
-    EXPECT_EQ(testsupport::CountColor(before, Launched().BlankImage()), long{image.width()} * image.height())
-        << "the image is not blank until the first press; its corner shows " << std::hex
-        << (before.pixel(0, 0) & 0xFFFFFFu);
+    EXPECT_EQ(testsupport::CountColor(before, vcl::WordToColor(face)), long{image.width()} * image.height())
+        << "the image does not show the window's colour " << std::hex << (face & 0xFFFFFFu)
+        << " until the first press; its corner shows " << (before.pixel(0, 0) & 0xFFFFFFu);
     ASSERT_NO_FATAL_FAILURE(Activate(window_));
     Key("KP_Enter");  // "Draw" has the focus from the start
     // The figure of this build's surface, which its own tests keep.

@@ -35,8 +35,6 @@ public:
         return MessageBoxPicture(QString::fromStdString(caption), QString::fromStdString(text));
     }
     bool ReportBoxFocused() const override { return false; }
-    // The window's colour, this build's button face, until the first drawing.
-    vcl::TColor BlankImage() const override { return vcl::RGB(240, 240, 240); }
     bool FramesWindowsItself() const override { return false; }
     bool CanvasFonts() const override { return true; }
     bool GridCopiesCells() const override { return true; }

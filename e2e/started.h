@@ -20,7 +20,6 @@
 #include "e2e/built.h"
 #include "e2e/desktop.h"
 #include "e2e/processes.h"
-#include "platform/canvas.h"
 
 #include <QImage>
 #include <QPoint>
@@ -52,8 +51,6 @@ public:
     // button; of a box that has the keyboard focus where ReportBoxFocused() says so.
     virtual QImage ReportBox(const std::string& caption, const std::string& text) const = 0;
     virtual bool ReportBoxFocused() const = 0;
-    // The colour an image shows before anything is drawn on it.
-    virtual vcl::TColor BlankImage() const = 0;
     // Whether the system draws a window's frame itself where no window manager does.
     virtual bool FramesWindowsItself() const = 0;
     // Whether the programs write on their surfaces in this build's fonts, so that their text is

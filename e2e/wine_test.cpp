@@ -91,8 +91,6 @@ public:
         return StopBoxPicture(caption, text);
     }
     bool ReportBoxFocused() const override { return true; }
-    // The image shows its surface, white, from the start.
-    vcl::TColor BlankImage() const override { return vcl::clWhite; }
     // Wine draws a window's frame where no window manager does.
     bool FramesWindowsItself() const override { return true; }
     // The Windows build writes with the system's fonts.
