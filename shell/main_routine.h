@@ -13,6 +13,9 @@ namespace shell {
 class Toolkit {
 public:
     virtual ~Toolkit() = default;
+    // Called once the program's windows are gone, with the code it ends with. A toolkit whose own
+    // teardown can hang ends the process here; the others return and are destroyed as usual.
+    virtual void Ending(int code) { (void)code; }
 };
 
 // Starts the toolkit with the program's name as its only argument (shell/qt/display.h tells how
@@ -35,6 +38,7 @@ int RunProgram(int argc, char** argv, F*& window) {
     Application.Run();
     delete window;
     window = nullptr;
+    toolkit->Ending(0);
     return 0;
 }
 

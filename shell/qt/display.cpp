@@ -172,6 +172,16 @@ class QtToolkit : public Toolkit {
 public:
     explicit QtToolkit(std::unique_ptr<QApplication> app) : app_(std::move(app)) {}
 
+    // Qt's Wayland client (6.4) can hang for ever in its own teardown: closing the connection, it
+    // waits for its event thread, which waits in wl_display_read_events for a read that no other
+    // thread will finish. The windows are gone and nothing is left to save, so on Wayland the
+    // process ends here and the system closes the connection.
+    void Ending(int code) override {
+        if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+
 private:
     std::unique_ptr<QApplication> app_;
 };
