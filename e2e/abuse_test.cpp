@@ -23,7 +23,12 @@ protected:
     // The user drags the window's border to a new size of its client area, and the program has
     // taken it in.
     void ResizeTo(int width, int height) const {
+        const int before = WindowGeometry(window_).width();
         Resize(window_, width, height);
+        // A window manager hands the new size on in its own time; the window takes what it can,
+        // no less than its smallest width.
+        EXPECT_TRUE(before == width || WaitUntil([&] { return WindowGeometry(window_).width() != before; }, 15000))
+            << "the window kept its width " << before << " when asked for " << width;
         Idle(window_);
     }
     // The user pastes text into gcdlcm's "a" and presses "Vypocet"; the report box, and the time

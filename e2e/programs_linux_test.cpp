@@ -99,12 +99,14 @@ TEST_P(LinuxPrograms, GcdlcmActivatedAgainSelectsTheWholeFieldThatGetsTheFocusBa
     // user comes back by the title bar.
     const QRect a = Place("EditA");
     Click(window_, a.right() - 3, a.center().y());
+    // A window manager may hand the activation to a new window as soon as it is shown, so this is
+    // seen before the other window comes.
+    ASSERT_TRUE(WaitUntil(active, 15000)) << "the window is not the active one before the other takes the activation";
     QWidget other;
     other.setWindowTitle("another window");
     other.resize(200, 100);
     other.show();
     ASSERT_TRUE(WaitUntil([&] { return Viewable(other.winId()); }, 15000)) << "the other window was not shown";
-    ASSERT_TRUE(active()) << "the window is not the active one before the other takes the activation";
     ASSERT_NO_FATAL_FAILURE(OnEachDesktop::Activate(other.winId()));
     // The program gives up its activation a moment after the keyboard focus has gone, in case it
     // comes straight back; the user comes back after that.
