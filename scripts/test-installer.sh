@@ -136,10 +136,17 @@ check "the silent install ends with exit code 0" "$wine" "$installer" /S
 installed_as_built() { cmp -s "$instdir/$1.exe" "$packages/stage/$1.exe"; }
 # entry_points_at APP ENTRY: the shortcut starts the installed program and shows its first icon.
 entry_points_at() {
-  local lines
-  mapfile -t lines < <(winecmd "$packages/installcheck.exe" link "$(winecmd winepath -w "$menu/$2.lnk")")
+  local lines path
+  path=$(winecmd winepath -w "$menu/$2.lnk")
+  # Once in a clean run the last entry made could not be read right after the install and could a
+  # few seconds later; so it is read until it answers, and the last answer is what the check shows.
+  read_link() {
+    mapfile -t lines < <(winecmd "$packages/installcheck.exe" link "$path")
+    [ "${#lines[@]}" -ge 3 ]
+  }
+  wait_for 30 read_link
   [ "${lines[0]:-}" = "$instdir_win\\$1.exe" ] && [ "${lines[1]:-}" = "$instdir_win\\$1.exe,0" ] &&
-    [ "${lines[2]:-0}" -ge 1 ] || { echo "  $2.lnk: ${lines[*]:-unreadable}"; return 1; }
+    [ "${lines[2]:-0}" -ge 1 ] || { echo "  $2.lnk ($path): ${lines[*]:-no answer}"; return 1; }
 }
 for i in "${!apps[@]}"; do
   check "${apps[i]}.exe installed as built" installed_as_built "${apps[i]}"

@@ -25,23 +25,34 @@ std::string Utf8(const wchar_t* text) {
 }
 
 int Link(const wchar_t* path) {
-    if (FAILED(CoInitialize(nullptr))) return 2;
+    // What could not be done is printed in the targets' place, for the check to show.
+    auto failed = [](const char* step, HRESULT result) {
+        std::printf("%s failed (0x%08lx)\n", step, static_cast<unsigned long>(result));
+        return 2;
+    };
+    HRESULT result = CoInitialize(nullptr);
+    if (FAILED(result)) return failed("CoInitialize", result);
     IShellLinkW* link = nullptr;
     IPersistFile* file = nullptr;
     int rc = 2;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                   reinterpret_cast<void**>(&link))) &&
-        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-        SUCCEEDED(file->Load(path, STGM_READ))) {
-        wchar_t target[MAX_PATH] = {};
-        wchar_t icon[MAX_PATH] = {};
-        int index = -1;
-        if (SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
-            SUCCEEDED(link->GetIconLocation(icon, MAX_PATH, &index))) {
-            const UINT icons = ExtractIconExW(icon, -1, nullptr, nullptr, 0);
-            std::printf("%s\n%s,%d\n%u\n", Utf8(target).c_str(), Utf8(icon).c_str(), index, icons);
-            rc = 0;
-        }
+    wchar_t target[MAX_PATH] = {};
+    wchar_t icon[MAX_PATH] = {};
+    int index = -1;
+    if (FAILED(result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                         reinterpret_cast<void**>(&link)))) {
+        rc = failed("creating a shell link", result);
+    } else if (FAILED(result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        rc = failed("asking for its file interface", result);
+    } else if (FAILED(result = file->Load(path, STGM_READ))) {
+        rc = failed("loading the shortcut", result);
+    } else if (FAILED(result = link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH))) {
+        rc = failed("reading its target", result);
+    } else if (FAILED(result = link->GetIconLocation(icon, MAX_PATH, &index))) {
+        rc = failed("reading its icon", result);
+    } else {
+        const UINT icons = ExtractIconExW(icon, -1, nullptr, nullptr, 0);
+        std::printf("%s\n%s,%d\n%u\n", Utf8(target).c_str(), Utf8(icon).c_str(), index, icons);
+        rc = 0;
     }
     if (file) file->Release();
     if (link) link->Release();
