@@ -135,6 +135,8 @@ registry_before=$(snapshot_registry)
 check "the silent install ends with exit code 0" "$wine" "$installer" /S
 installed_as_built() { cmp -s "$instdir/$1.exe" "$packages/stage/$1.exe"; }
 # entry_points_at APP ENTRY: the shortcut starts the installed program and shows its first icon.
+# The target it names is kept in entry_target[APP], for the program to be started as the entry does.
+declare -A entry_target
 entry_points_at() {
   local lines path
   path=$(winecmd winepath -w "$menu/$2.lnk")
@@ -145,6 +147,7 @@ entry_points_at() {
     [ "${#lines[@]}" -ge 3 ]
   }
   wait_for 30 read_link
+  entry_target[$1]=${lines[0]:-}
   [ "${lines[0]:-}" = "$instdir_win\\$1.exe" ] && [ "${lines[1]:-}" = "$instdir_win\\$1.exe,0" ] &&
     [ "${lines[2]:-0}" -ge 1 ] || { echo "  $2.lnk ($path): ${lines[*]:-no answer}"; return 1; }
 }
@@ -168,9 +171,8 @@ if [ -n "${DISPLAY:-}" ]; then
     out=$("$wine" "$packages/installcheck.exe" run "$1" 2>&1) || { echo "  $out"; return 1; }
   }
   for i in "${!apps[@]}"; do
-    target=$(winecmd "$packages/installcheck.exe" link "$(winecmd winepath -w "$menu/${entries[i]}.lnk")" | head -1)
     check "${apps[i]} starts from its entry and ends with exit code 0 when asked to close" \
-      starts_and_closes "$target"
+      starts_and_closes "${entry_target[${apps[i]}]:-}"
   done
 else
   check "a private X server for the programs" false
