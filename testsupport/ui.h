@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "shell/application.h"
 #include "shell/layout.h"
+#include "testsupport/driver.h"
 #include "testsupport/widgets.h"
 
 #include <QAccessible>
@@ -73,28 +74,9 @@ inline Announced Announce(const shell::TForm* form) { return Announce(Q(form)); 
 std::vector<std::string> ColumnNames(QWidget* table);
 inline std::vector<std::string> ColumnNames(const vcl::TStringGrid* grid) { return ColumnNames(Q(grid)); }
 
-// A test that owns one window of class F, opened by OpenWindow before each test (Open again for
-// other screen metrics). Application is reset before and after.
+// A test that owns one window of class F (driver.h), for the cases that drive it by Qt's own calls.
 template <class F>
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override { Open(); }
-    void TearDown() override {
-        window.reset();
-        form = nullptr;
-        shell::Application.Reset();
-    }
-
-    void Open(shell::ScreenMetrics metrics = {96, 13}) {
-        window.reset();
-        window = OpenWindow(form, metrics, &visibleWhenBuilt);
-        ASSERT_TRUE(Q(form)->isActiveWindow());
-    }
-
-    F* form = nullptr;
-    std::unique_ptr<F> window;
-    bool visibleWhenBuilt = false;
-};
+using WindowTest = DrivenWindow<F>;
 
 // Left click in the middle of a widget, as the user does it.
 void Click(QWidget* widget);

@@ -1,62 +1,45 @@
 #include "bangcalc/window.h"
 
-#include "shell/application.h"
-#include "testsupport/ui.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QTest>
+#include "testsupport/canvas_checks.h"
+#include "testsupport/driver.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 using namespace bangcalc;
-using shell::Application;
-using testsupport::Q;
+using testsupport::Key;
 
 namespace {
 
-struct Bangcalc : testsupport::WindowTest<TForm1> {
+struct Bangcalc : testsupport::DrivenWindow<TForm1> {
     // Replaces EditN's text as a user does: Tab round to the field, which selects its text, and
     // type over it.
     void Type(const std::string& text) {
-        for (int tabs = 0; tabs == 0 || (QApplication::focusWidget() != Q(form->EditN) && tabs < 3); ++tabs)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), Q(form->EditN));
-        QTest::keyClicks(Q(form->EditN), QString::fromStdString(text));
+        for (int tabs = 0; tabs == 0 || (!ui.HasFocus(*form->EditN) && tabs < 3); ++tabs) ui.Press(Key::Tab);
+        ASSERT_TRUE(ui.HasFocus(*form->EditN));
+        ui.Type(text);
     }
 };
 
 }  // namespace
 
 TEST_F(Bangcalc, AScreenReaderTellsTheTwoFieldsApart) {
-    const testsupport::Announced window = testsupport::Announce(form);
-    EXPECT_EQ(window.role, QAccessible::Window);
+    const testsupport::Heard window = ui.Announce(*form);
+    EXPECT_EQ(window.role, testsupport::Role::Window);
     EXPECT_EQ(window.name, "Faktoriál");
-    const testsupport::Announced n = testsupport::Announce(form->EditN);
-    const testsupport::Announced fakt = testsupport::Announce(form->EditFakt);
-    EXPECT_EQ(n.role, QAccessible::EditableText);
+    const testsupport::Heard n = ui.Announce(*form->EditN);
+    const testsupport::Heard fakt = ui.Announce(*form->EditFakt);
+    EXPECT_EQ(n.role, testsupport::Role::Edit);
     EXPECT_EQ(n.name, "n=");
-    EXPECT_EQ(n.labelledBy, "n=");
-    EXPECT_EQ(fakt.role, QAccessible::EditableText);
+    EXPECT_EQ(fakt.role, testsupport::Role::Edit);
     EXPECT_EQ(fakt.name, "n!=");
-    EXPECT_EQ(fakt.labelledBy, "n!=");
-    // A reader hears the whole value: the attributes are one run over the whole text, not an
-    // empty one, and the word at the end is the last one (the toolkit's own line edit answers that
-    // question never, so the run is checked first).
-    QAccessibleTextInterface* value = QAccessible::queryAccessibleInterface(Q(form->EditFakt))->textInterface();
-    ASSERT_NE(value, nullptr);
-    const int count = value->characterCount();
-    ASSERT_GT(count, 0);
-    int start = -1, end = -1;
-    value->attributes(count - 1, &start, &end);
-    ASSERT_EQ(start, 0);
-    ASSERT_EQ(end, count);
-    EXPECT_EQ(value->textAtOffset(count, QAccessible::WordBoundary, &start, &end), Q(form->EditFakt)->text());
+    if (ui.TellsLabels()) {
+        EXPECT_EQ(n.labelledBy, "n=");
+        EXPECT_EQ(fakt.labelledBy, "n!=");
+    }
+    // A reader hears the whole value.
+    EXPECT_TRUE(ui.HearsWholeValue(*form->EditFakt));
 }
 
 TEST_F(Bangcalc, TypedNumbersShowTheirFactorial) {
@@ -94,16 +77,16 @@ TEST_F(Bangcalc, TypedNumbersShowTheirFactorial) {
 }
 
 TEST_F(Bangcalc, TypingTwelveIntoAnEmptyFieldRunsTwice) {
-    Q(form->EditN)->selectAll();
-    QTest::keyClick(Q(form->EditN), Qt::Key_Backspace);
+    ui.Press('A', testsupport::kControl);
+    ui.Press(Key::Backspace);
     EXPECT_EQ(form->EditN->Text(), "");
     EXPECT_EQ(form->EditFakt->Text(), "1") << "an empty field leaves the result";
     // A marker in the result shows each keystroke computing afresh.
     form->EditFakt->SetText("marker");
-    QTest::keyClick(Q(form->EditN), Qt::Key_1);
+    ui.Type("1");
     EXPECT_EQ(form->EditFakt->Text(), "1");
     form->EditFakt->SetText("marker");
-    QTest::keyClick(Q(form->EditN), Qt::Key_2);
+    ui.Type("2");
     EXPECT_EQ(form->EditN->Text(), "12");
     EXPECT_EQ(form->EditFakt->Text(), "479001600");
 }
@@ -119,43 +102,46 @@ TEST_F(Bangcalc, TextThatIsNoIntegerLeavesTheResult) {
     // A typed trailing blank leaves "5"'s result; deleting it computes again.
     Type("5");
     ASSERT_EQ(form->EditFakt->Text(), "120");
-    QTest::keyClick(Q(form->EditN), Qt::Key_Space);
+    ui.Press(Key::Space);
     form->EditFakt->SetText("marker");
-    QTest::keyClick(Q(form->EditN), Qt::Key_Space);
+    ui.Press(Key::Space);
     EXPECT_EQ(form->EditN->Text(), "5  ");
     EXPECT_EQ(form->EditFakt->Text(), "marker");
-    QTest::keyClick(Q(form->EditN), Qt::Key_Backspace);
-    QTest::keyClick(Q(form->EditN), Qt::Key_Backspace);
+    ui.Press(Key::Backspace);
+    ui.Press(Key::Backspace);
     EXPECT_EQ(form->EditFakt->Text(), "120");
 }
 
 TEST_F(Bangcalc, PasteCutAndUndoRunTheComputation) {
-    Q(form->EditN)->setFocus();
-    QApplication::clipboard()->setText("13");
-    Q(form->EditN)->selectAll();
-    QTest::keySequence(Q(form->EditN), QKeySequence::Paste);
+    ui.Focus(*form->EditN);
+    ui.SetClipboard("13");
+    ui.Press('A', testsupport::kControl);
+    ui.Press('V', testsupport::kControl);
     EXPECT_EQ(form->EditN->Text(), "13");
     EXPECT_EQ(form->EditFakt->Text(), "1932053504");
 
     // Cut the "3": "1" remains.
-    Q(form->EditN)->setSelection(1, 1);
-    QTest::keySequence(Q(form->EditN), QKeySequence::Cut);
+    ui.Press(Key::End);
+    ui.Press(Key::Left, testsupport::kShift);
+    ui.Press('X', testsupport::kControl);
     EXPECT_EQ(form->EditN->Text(), "1");
     EXPECT_EQ(form->EditFakt->Text(), "1");
 
-    QTest::keySequence(Q(form->EditN), QKeySequence::Undo);
+    ui.Press('Z', testsupport::kControl);
     EXPECT_EQ(form->EditN->Text(), "13");
     EXPECT_EQ(form->EditFakt->Text(), "1932053504");
 
-    QApplication::clipboard()->setText("$11");
-    Q(form->EditN)->selectAll();
-    Q(form->EditN)->paste();
+    // The other paste key.
+    ui.SetClipboard("$11");
+    ui.Press('A', testsupport::kControl);
+    ui.Press(Key::Insert, testsupport::kShift);
+    EXPECT_EQ(form->EditN->Text(), "$11");
     EXPECT_EQ(form->EditFakt->Text(), "-288522240");
 }
 
 TEST_F(Bangcalc, TypingAtStartReplacesTheStoredN) {
-    ASSERT_EQ(QApplication::focusWidget(), Q(form->EditN));
-    QTest::keyClicks(QApplication::focusWidget(), "5");
+    ASSERT_TRUE(ui.HasFocus(*form->EditN));
+    ui.Type("5");
     EXPECT_EQ(form->EditN->Text(), "5");
     EXPECT_EQ(form->EditFakt->Text(), "120");
 }
@@ -163,25 +149,24 @@ TEST_F(Bangcalc, TypingAtStartReplacesTheStoredN) {
 TEST_F(Bangcalc, ALongResultIsShownFromItsSign) {
     for (const char* n : {"17", "32"}) {
         Type(n);
-        ASSERT_GT(Q(form->EditFakt)->fontMetrics().horizontalAdvance(Q(form->EditFakt)->text()),
-                  Q(form->EditFakt)->width() - 8)
+        ASSERT_GT(ui.TextWidth(*form->EditFakt), form->EditFakt->Width() - 8)
             << "n! = " << form->EditFakt->Text() << " is wider than its field";
-        const QImage written = testsupport::Shown(form->EditFakt);
-        QTest::keyClick(Q(form->EditFakt), Qt::Key_Home);
-        EXPECT_EQ(testsupport::Shown(form->EditFakt), written) << "n = " << n;
+        const vcl::TCanvas written = ui.Shown(*form->EditFakt);
+        ui.Press(*form->EditFakt, Key::Home);
+        EXPECT_TRUE(testsupport::SameSurface(ui.Shown(*form->EditFakt), written)) << "n = " << n;
     }
 }
 
 TEST_F(Bangcalc, TextTypedIntoTheResultStaysUntilTheNextInteger) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), Q(form->EditFakt));
-    QTest::keyClicks(Q(form->EditFakt), "abc");
+    ui.Press(Key::Tab);
+    ASSERT_TRUE(ui.HasFocus(*form->EditFakt));
+    ui.Type("abc");
     EXPECT_EQ(form->EditFakt->Text(), "abc");
     EXPECT_EQ(form->EditN->Text(), "1") << "the result field runs nothing";
-    Q(form->EditN)->setFocus();
-    QTest::keyClick(Q(form->EditN), Qt::Key_End);
-    QTest::keyClicks(Q(form->EditN), " ");
+    ui.Focus(*form->EditN);
+    ui.Press(Key::End);
+    ui.Type(" ");
     EXPECT_EQ(form->EditFakt->Text(), "abc") << "\"1 \" is no integer";
-    QTest::keyClick(Q(form->EditN), Qt::Key_Backspace);
+    ui.Press(Key::Backspace);
     EXPECT_EQ(form->EditFakt->Text(), "1");
 }

@@ -27,7 +27,7 @@ namespace {
 struct RidgelineWindow : testsupport::WindowTest<TControlPanel> {
     void SetUp() override {
         rtl::RandSeed() = 0;
-        WindowTest::SetUp();
+        DrivenWindow::SetUp();
     }
 
     // The offscreen platform draws no frame, so the client area is the whole window; 425 is what

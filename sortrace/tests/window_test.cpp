@@ -41,10 +41,10 @@ struct SortraceWindow : testsupport::WindowTest<TForm1> {
         readings.clear();
         nextReading = 0;
         Workbench = SequenceWorkbench(ScriptedClock);
-        WindowTest::SetUp();
+        DrivenWindow::SetUp();
     }
     void TearDown() override {
-        WindowTest::TearDown();
+        DrivenWindow::TearDown();
         Workbench = SequenceWorkbench();
     }
 

@@ -1,0 +1,128 @@
+#pragma once
+// What a window test asks of the system its window runs on: the user's keys and clicks, the
+// focus, what a control shows pixel by pixel, what a screen reader hears, the report box seen.
+// The cases are written once against this face, which names no toolkit; each backend gives one
+// driver (testsupport/qt/driver.cpp, testsupport/win32/driver.cpp), linked into the window tests
+// it builds, so one table of cases runs on every system. Where a system shows a thing differently
+// from another, the driver says so (as TellsLabels does), and the case asks it there.
+//
+//     struct Bangcalc : testsupport::DrivenWindow<bangcalc::TForm1> {};
+//     TEST_F(Bangcalc, TypingAtStartReplacesTheStoredN) {
+//         ui.Type("5");
+//         EXPECT_EQ(form->EditFakt->Text(), "120");
+//     }
+
+#include "platform/canvas.h"
+#include "platform/controls.h"
+#include "shell/application.h"
+#include "shell/form.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+// The keys the cases press besides the letters.
+enum class Key { Tab, Enter, KeypadEnter, Escape, Space, Backspace, Home, End, Left, Right, Insert };
+// The modifiers held through a press, or'ed together.
+enum Held : unsigned { kNone = 0, kShift = 1, kControl = 2 };
+
+// What a screen reader is told a control or a window is.
+enum class Role { Window, Edit, Button, Table, Other };
+struct Heard {
+    Role role = Role::Other;
+    std::string name;
+    std::string labelledBy;  // the text of the caption announced as labelling it, "" where none
+};
+
+// What a report box showed before the driver closed it by its OK button.
+struct ReportSeen {
+    std::string title;
+    std::string text;
+    bool stopIcon = false;
+    int buttons = 0;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    // The system, as a failure names it: "Qt", "Win32".
+    virtual std::string Name() const = 0;
+
+    // Makes the shown window the active one and waits until it is, its first tab stop focused.
+    virtual ::testing::AssertionResult Activate(const shell::TForm& form) = 0;
+    virtual bool HasFocus(const vcl::TControl& control) = 0;
+    // Gives the control the focus as the program would, not by a press.
+    virtual void Focus(const vcl::TControl& control) = 0;
+
+    // One press of a key, or of a letter 'A' to 'Z', with the modifiers held, to the control that
+    // has the focus; the second form sends it to the given control, wherever the focus is.
+    virtual void Press(Key key, unsigned held = kNone) = 0;
+    virtual void Press(char letter, unsigned held) = 0;
+    virtual void Press(const vcl::TControl& to, Key key) = 0;
+    // Types the text, character by character, into the control that has the focus.
+    virtual void Type(std::string_view text) = 0;
+    // A left click at a point of the control, in its own coordinates.
+    virtual void Click(const vcl::TControl& control, int x, int y) = 0;
+    void Click(const vcl::TControl& control) { Click(control, control.Width() / 2, control.Height() / 2); }
+    // Puts a text on the system's clipboard, as another program copies it.
+    virtual void SetClipboard(std::string_view text) = 0;
+
+    // What the control shows on the screen, read pixel by pixel from the system.
+    virtual vcl::TCanvas Shown(const vcl::TControl& control) = 0;
+    // The width the control's text takes in the font the control shows it in.
+    virtual int TextWidth(const vcl::TControl& control) = 0;
+
+    // What a screen reader is told of a control or a window.
+    virtual Heard Announce(const vcl::TControl& control) = 0;
+    virtual Heard Announce(const shell::TForm& form) = 0;
+    // Whether a reader hears the field's whole value: one text, whole, as the field shows it.
+    virtual ::testing::AssertionResult HearsWholeValue(const vcl::TEdit& edit) = 0;
+    // Whether the system tells a reader which caption labels a field (Heard::labelledBy);
+    // where it does not, the caption is heard only as the field's name.
+    virtual bool TellsLabels() const = 0;
+
+    // Runs action; when a report box opens meanwhile, notes what it shows and presses its OK
+    // button. What the first box showed, or nothing where none opened.
+    virtual std::optional<ReportSeen> CatchReport(const std::function<void()>& action) = 0;
+};
+
+// The driver of the backend this test is built on.
+Driver& TheDriver();
+
+// A test that owns one window of class F, built as its main routine builds it at the layout's own
+// 96 pixels per inch and text height 13 (Open again for other screen metrics), shown and active
+// before each case. Application is reset before and after.
+template <class F>
+class DrivenWindow : public ::testing::Test {
+protected:
+    void SetUp() override { Open(); }
+    void TearDown() override {
+        window.reset();
+        form = nullptr;
+        shell::Application.Reset();
+    }
+
+    void Open(shell::ScreenMetrics metrics = {96, 13}) {
+        window.reset();
+        form = nullptr;
+        shell::Application.Reset();
+        shell::Application.CreateForm(form, metrics);
+        window.reset(form);
+        visibleWhenBuilt = form->Visible();
+        form->Show();
+        ASSERT_TRUE(ui.Activate(*form));
+    }
+
+    Driver& ui = TheDriver();
+    F* form = nullptr;
+    std::unique_ptr<F> window;
+    bool visibleWhenBuilt = false;
+};
+
+}  // namespace testsupport
