@@ -13,10 +13,11 @@ JOBS ?= $(shell nproc)
 FUZZ_RUNS ?= 10000000
 FUZZ_BUILD := build-fuzz
 WINDOWS_BUILD := build-windows
+WEB_BUILD := build-web
 
 PREFIX ?= /usr/local
 
-.PHONY: lint install package package-check package-windows windows-programs run test test-plain asan-build test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
+.PHONY: web test-web lint install package package-check package-windows windows-programs run test test-plain asan-build test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -44,8 +45,9 @@ run: build
 # fuzzer, clang-tidy, cpack and lintian). Each one's output is printed whole when it ends.
 test: build
 	@$(MAKE) --no-print-directory --output-sync=target -j2 test-plain asan-build
-	@$(MAKE) --no-print-directory --output-sync=target -j4 test-asan test-fuzz lint package-check
-	@n=0; for k in $$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' $(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log); do \
+	@$(MAKE) --no-print-directory --output-sync=target -j4 test-asan test-fuzz lint package-check test-web
+	@n=0; for k in $$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' $(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log \
+	  $(WEB_BUILD)/ctest.log); do \
 	  n=$$((n + k)); done; echo "all: $$n passed, 0 failed"
 
 test-plain: build
@@ -58,6 +60,15 @@ asan-build: deps
 test-asan: asan-build
 	cd $(ASAN_BUILD) && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; \
 	  rc=$$?; cat ctest.log; exit $$rc; }
+
+# The browser build (cmake/emscripten.cmake): the layers without a window toolkit and their tests,
+# which run under node.
+web: deps
+	cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test-web: web
+	cd $(WEB_BUILD) && { ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; rc=$$?; cat ctest.log; exit $$rc; }
 
 # The integer-text reader against an independent reference, under libFuzzer with ASan and UBSan.
 fuzz: deps
@@ -163,4 +174,4 @@ package-check: package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(BENCH_WINDOWS_BUILD) $(FUZZ_BUILD) \
-	  $(WINDOWS_BUILD)
+	  $(WINDOWS_BUILD) $(WEB_BUILD)

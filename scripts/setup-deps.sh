@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; skips what is already there.
 # With the argument "windows" also the MinGW-w64 cross-compiler, Wine and its fonts, and NSIS, for
-# `make test-windows` and `make package-windows`.
+# `make test-windows` and `make package-windows`. With "web" only what the browser build and its
+# tests need (the default set has these too).
 set -euo pipefail
 # locales holds the sources from which the clock test makes the locales it runs under; orca is the
 # screen reader the end-to-end suite tabs through gcdlcm and bangcalc with.
@@ -9,6 +10,15 @@ pkgs=(cmake ninja-build g++ make pkg-config dpkg-dev qt6-base-dev libgl-dev libg
       libx11-dev libxdamage-dev libxfixes-dev libxcb1-dev fonts-dejavu-core clang libclang-rt-14-dev xvfb xdotool openbox binutils lintian
       lld appstream dbus dbus-bin at-spi2-core libatspi2.0-dev weston libweston-10-dev qt6-wayland locales
       kwin-x11 kwin-style-breeze mutter orca)
+# The browser build: Debian's emscripten (which runs its JavaScript optimiser under node), node for
+# the unit tests built for it, and Debian's Chromium, which the pages' tests drive headless. npm
+# only where no node already brings its own (NodeSource's nodejs conflicts with Debian's npm).
+web=(emscripten chromium chromium-driver)
+command -v npm > /dev/null || web+=(npm)
+pkgs+=("${web[@]}")
+if [ "${1:-}" = web ]; then
+  pkgs=(cmake ninja-build make googletest fonts-dejavu-core "${web[@]}")
+fi
 if [ "${1:-}" = windows ]; then
   pkgs+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis unzip)
 fi
@@ -16,10 +26,17 @@ missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The one npm package the browser tests use (playwright-core, which drives the system's Chromium and
+# downloads no browser), at the version its lock file pins; again only when the lock changed.
+tests=$(dirname "$0")/../e2e/web
+if [ ! -e "$tests/node_modules/.package-lock.json" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
+  (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error)
+fi

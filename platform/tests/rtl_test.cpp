@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <initializer_list>
@@ -125,7 +125,7 @@ public:
     TrapsUnmasked& operator=(const TrapsUnmasked&) = delete;
 
 private:
-    unsigned int saved_ = 0;
+    [[maybe_unused]] unsigned int saved_ = 0;  // unused where no trap can be unmasked (the browser)
 };
 
 TEST(RealArithmetic, RaisesTheSameExceptionsWhenTheProcessorTraps) {
@@ -194,8 +194,11 @@ TEST(RealArithmetic, OverflowIsToldExactlyWhereTheProcessorOverflows) {
     for (int i = 0; i < 20000; ++i) {
         auto finite = [&bits] {
             double d;
-            do d = std::bit_cast<double>(bits());
-            while (!std::isfinite(d) || d == 0.0);
+            // Copied rather than std::bit_cast, which the browser build's standard library lacks.
+            do {
+                const uint64_t b = bits();
+                std::memcpy(&d, &b, sizeof d);
+            } while (!std::isfinite(d) || d == 0.0);
             return d;
         };
         pairs.emplace_back(finite(), finite());
