@@ -29,8 +29,10 @@ deps:
 # with MinGW's g++.
 COMPILER := -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 
+# The plain build holds the benchmarks too, so `make test` compiles every one of them (warnings as
+# errors) and `make bench` cannot break unnoticed; it does not run them.
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILER)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON $(COMPILER)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -106,17 +108,19 @@ package-windows: windows-programs
 	cmake --build $(WINDOWS_BUILD) --target windows_packages
 	@ls -l $(WINDOWS_BUILD)/recursion-suite-*-setup.exe $(WINDOWS_BUILD)/recursion-suite-*-portable.zip 2>/dev/null || true
 
-# The start-up benchmark measures the Windows build's programs under Wine too.
+# The start-up benchmark measures the Windows build's programs under Wine too. The benchmark builds
+# compile the benchmarks and what they run, not the tests, and a warning of one compiler's release
+# optimiser does not stop them: `make test` holds the code to warnings as errors.
+BENCH_FLAGS := -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_E2E=OFF -DWARNINGS_AS_ERRORS=OFF
 bench: deps windows-programs
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_E2E=OFF
-	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	cmake -S . -B $(BENCH_BUILD) -G Ninja $(BENCH_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 	cd $(BENCH_BUILD) && for b in bench/bench_*; do \
 	  case "$$b" in *.*) continue;; esac; echo "== $$b"; \
 	  WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD) QT_QPA_PLATFORM=offscreen ./$$b > $$b.txt 2>/dev/null \
 	    || { cat $$b.txt; exit 1; }; cat $$b.txt; done
 	@# The bubble method is measured with clang++ as well, so its speed owes nothing to one compiler.
-	cmake -S . -B $(BENCH_CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON \
-	  -DCMAKE_CXX_COMPILER=clang++ -DBUILD_E2E=OFF
+	cmake -S . -B $(BENCH_CLANG_BUILD) -G Ninja $(BENCH_FLAGS) -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BENCH_CLANG_BUILD) -j $(JOBS) --target bench_sortrace
 	cd $(BENCH_CLANG_BUILD) && QT_QPA_PLATFORM=offscreen ./bench/bench_sortrace --benchmark_filter=BubbleMethod \
 	  > bench/bench_sortrace.txt 2>/dev/null || { cat bench/bench_sortrace.txt; exit 1; }
@@ -124,7 +128,7 @@ bench: deps windows-programs
 	@# (bench_cores, run above with the others).
 	@./scripts/setup-deps.sh windows
 	cmake -S . -B $(BENCH_WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DWITH_QT=OFF \
-	  -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON
+	  $(BENCH_FLAGS)
 	cmake --build $(BENCH_WINDOWS_BUILD) -j $(JOBS) --target bench_cores
 	./scripts/bench-windows.sh $(WINDOWS_BUILD) $(BENCH_WINDOWS_BUILD)
 	@echo; echo "All benchmarks (time, CPU time, iterations, counters):"

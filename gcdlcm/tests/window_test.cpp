@@ -170,7 +170,9 @@ TEST_F(Gcdlcm, ZeroAndZeroShowsDivisorThenReportsTheDivision) {
 // A pasted number of a million digits is refused in a box that fits the screen and shows the
 // start and end of the quote around an ellipsis, and the full stop; the field keeps it all.
 TEST_F(Gcdlcm, AMillionDigitPasteIsReportedWithBothEndsOfItsQuoteOnTheScreen) {
-    const std::string text = "1234567890" + std::string(1000000 - 20, '7') + "0987654321";
+    // Made in place: g++ 12 misjudges the moves of "..." + std::string(...) + "..." as out of bounds.
+    std::string text(1000000, '7');
+    text.replace(0, 10, "1234567890").replace(text.size() - 10, 10, "0987654321");
     QApplication::clipboard()->setText(QString::fromStdString(text));
     Q(form->EditA)->setFocus();
     Q(form->EditA)->selectAll();
