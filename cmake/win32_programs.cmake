@@ -48,3 +48,7 @@ function(add_win32_program_to_window_tests)
     target_compile_definitions(win32_window_test PRIVATE GCDLCM_PATH="$<TARGET_FILE:gcdlcm>")
   endif()
 endfunction()
+
+# The programs whose window tests are written against the driver (testsupport/driver.h) and so
+# run on the system's own windows too, as <name>_window_test.exe.
+set(WIN32_WINDOW_TESTS bangcalc)

@@ -33,7 +33,7 @@ enum class Key { Tab, Enter, KeypadEnter, Escape, Space, Backspace, Home, End, L
 enum Held : unsigned { kNone = 0, kShift = 1, kControl = 2 };
 
 // What a screen reader is told a control or a window is.
-enum class Role { Window, Edit, Button, Table, Other };
+enum class Role { Window, Client, Edit, Button, Table, Other };
 struct Heard {
     Role role = Role::Other;
     std::string name;
@@ -75,8 +75,10 @@ public:
 
     // What the control shows on the screen, read pixel by pixel from the system.
     virtual vcl::TCanvas Shown(const vcl::TControl& control) = 0;
-    // The width the control's text takes in the font the control shows it in.
+    // The width the control's text takes in the font the control shows it in, and the width a
+    // field has for its text inside its frame and margins.
     virtual int TextWidth(const vcl::TControl& control) = 0;
+    virtual int TextRoom(const vcl::TEdit& edit) = 0;
 
     // What a screen reader is told of a control or a window.
     virtual Heard Announce(const vcl::TControl& control) = 0;

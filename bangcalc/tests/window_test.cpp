@@ -147,9 +147,9 @@ TEST_F(Bangcalc, TypingAtStartReplacesTheStoredN) {
 }
 
 TEST_F(Bangcalc, ALongResultIsShownFromItsSign) {
-    for (const char* n : {"17", "32"}) {
+    for (const char* n : {"20", "32"}) {
         Type(n);
-        ASSERT_GT(ui.TextWidth(*form->EditFakt), form->EditFakt->Width() - 8)
+        ASSERT_GT(ui.TextWidth(*form->EditFakt), ui.TextRoom(*form->EditFakt))
             << "n! = " << form->EditFakt->Text() << " is wider than its field";
         const vcl::TCanvas written = ui.Shown(*form->EditFakt);
         ui.Press(*form->EditFakt, Key::Home);

@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace testsupport {
@@ -101,13 +103,10 @@ public:
 
     void Press(Key key, unsigned held) override { Send(QApplication::focusWidget(), key, held); }
     void Press(char letter, unsigned held) override {
-        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')),
-                        Modifiers(held));
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')), Modifiers(held));
     }
     void Press(const vcl::TControl& to, Key key) override { Send(Q(&to), key, kNone); }
-    void Type(std::string_view text) override {
-        QTest::keyClicks(QApplication::focusWidget(), vcl::ToQString(text));
-    }
+    void Type(std::string_view text) override { QTest::keyClicks(QApplication::focusWidget(), vcl::ToQString(text)); }
     void Click(const vcl::TControl& control, int x, int y) override {
         QTest::mouseClick(Q(&control), Qt::LeftButton, {}, QPoint(x, y));
     }
@@ -128,6 +127,16 @@ public:
         if (auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
         return widget->fontMetrics().horizontalAdvance(text);
     }
+    // The line edit's contents less the margin it keeps on each side of its text.
+    int TextRoom(const vcl::TEdit& edit) override {
+        const QLineEdit* widget = Q(&edit);
+        QStyleOptionFrame option;
+        option.initFrom(widget);
+        option.lineWidth =
+            widget->hasFrame() ? widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, widget) : 0;
+        const QRect contents = widget->style()->subElementRect(QStyle::SE_LineEditContents, &option, widget);
+        return contents.width() - widget->textMargins().left() - widget->textMargins().right() - 2 * 2;
+    }
 
     Heard Announce(const vcl::TControl& control) override { return Portable(testsupport::Announce(&control)); }
     Heard Announce(const shell::TForm& form) override { return Portable(testsupport::Announce(&form)); }
@@ -142,8 +151,8 @@ public:
         int start = -1, end = -1;
         value->attributes(count - 1, &start, &end);
         if (start != 0 || end != count)
-            return ::testing::AssertionFailure() << "the attributes run from " << start << " to " << end << " of "
-                                                 << count;
+            return ::testing::AssertionFailure()
+                   << "the attributes run from " << start << " to " << end << " of " << count;
         const QString last = value->textAtOffset(count, QAccessible::WordBoundary, &start, &end);
         if (last != Q(&edit)->text())
             return ::testing::AssertionFailure() << "the word at the end is \"" << last.toStdString() << '"';
