@@ -107,6 +107,8 @@ public:
     // Called once whenever the surface turns from shown to changed; MarkShown resets that.
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
     void MarkShown() { changed_ = false; }
+    // Called with each text drawn, which a screen reader is told where the surface is shown.
+    void SetOnText(std::function<void(std::string_view)> onText) { onText_ = std::move(onText); }
 
 private:
     bool Inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -125,6 +127,7 @@ private:
     TPoint penPos_;
     bool changed_ = false;
     std::function<void()> onChange_;
+    std::function<void(std::string_view)> onText_;
 };
 
 // The word a colour is stored as, and back.

@@ -81,7 +81,8 @@ public:
 
     std::string Text() const;
     // Sets the text, shown from its first character; like any other change, it calls OnChange
-    // where one is bound.
+    // where one is bound. Written while the window is shown, the text is a result the program
+    // gives, and a screen reader is told it without the focus moving.
     void SetText(std::string_view text);
 
     TNotifyEvent OnChange;
@@ -104,7 +105,8 @@ public:
 
 // Shows its drawing surface unscaled at its top-left corner. The surface is made at the first
 // use of Canvas(), white, at the control's size at that moment; until then the control paints
-// nothing and the window's colour shows through.
+// nothing and the window's colour shows through. A text drawn on the surface of a shown window
+// is told to a screen reader, as a field's result is.
 class TImage : public TControl {
 public:
     explicit TImage(NativeParent& parent);

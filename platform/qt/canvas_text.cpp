@@ -58,6 +58,7 @@ void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
         }
     }
     Touch();
+    if (onText_) onText_(text);
 }
 
 }  // namespace vcl

@@ -3,6 +3,7 @@
 
 #include "platform/controls.h"
 
+#include "platform/qt/announcement.h"
 #include "platform/qt/bridge.h"
 #include "platform/qt/field_accessible.h"
 #include "platform/qt/widgets.h"
@@ -333,6 +334,7 @@ void TEdit::SetText(std::string_view text) {
     edit.setText(ToQString(text));
     // A written value is shown from its first character, its sign included, however long it is.
     edit.setCursorPosition(0);
+    qt::AnnounceResult(&edit, edit.text());
 }
 
 TStaticText::TStaticText(NativeParent& parent) : TControl(std::make_unique<StaticTextWidget>(parent.Widget())) {}
@@ -352,6 +354,7 @@ TCanvas& TImage::Canvas() {
         canvas_ = std::make_unique<TCanvas>(widget->width(), widget->height());
         canvas_->Font.PixelsPerInch = PixelsPerInch;
         canvas_->SetOnChange([widget] { widget->update(); });
+        canvas_->SetOnText([widget](std::string_view text) { qt::AnnounceResult(widget, ToQString(text)); });
         widget->update();
     }
     return *canvas_;

@@ -112,6 +112,7 @@ void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     SelectObject(fontDC.dc(), oldBitmap);
     DeleteObject(glyphs);
     Touch();
+    if (onText_) onText_(text);
 }
 
 }  // namespace vcl
