@@ -9,6 +9,7 @@
 #include "e2e/places.h"
 #include "e2e/xsession.h"
 #include "shell/layout_rules.h"
+#include "testsupport/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace e2e;
@@ -227,4 +229,60 @@ TEST(Accessibility, EveryFieldAnswersEveryOffsetAtOnceWithItsWholeWordAndLineAnd
         CloseWindow(window);
         EXPECT_EQ(running.WaitForExit(), 0) << reading.program;
     }
+}
+
+// What a reader asks of a field beyond the piece at an offset, met where a user's text makes it
+// matter: the piece after, past the last word too; the box of each character once the text is
+// wider than the field, which a screen magnifier follows; a selection away from the start.
+TEST(Accessibility, AFieldTellsThePieceAfterAnOffsetWhereEachCharacterStandsAndItsSelection) {
+    const AccessibilityBus& bus = AccessibilityBus::Shared();
+    ASSERT_TRUE(bus.Running()) << bus.Failure();
+    const std::vector<BuiltProgram> built = BuiltPrograms();
+    const auto program = std::find_if(built.begin(), built.end(), [](auto& b) { return b.name == "gcdlcm"; });
+    ASSERT_NE(program, built.end());
+    Program running(program->path, ReadableEnvironment(bus));
+    const std::string caption = Caption(program->layout);
+    const auto window = running.WaitForWindow(caption);
+    ASSERT_NE(window, 0u);
+    Focus(window);
+    ASSERT_TRUE(WaitForFocus(window));
+    // a=, the first field, with two words: "12", the blank between, "34".
+    Type("12 34");
+    ASSERT_TRUE(Idle(window));
+    FieldReader reader(running.Pid(), caption);
+    ASSERT_GT(reader.Count(), 0u) << reader.Failure();
+    ASSERT_EQ(reader.Text(0), "12 34") << reader.Failure();
+    const std::vector<TextPiece> words = {{"12", 0, 2}, {" ", 2, 3}, {"34", 3, 5}};
+    for (int offset = 0; offset <= 5; ++offset) {
+        size_t holding = 0;
+        while (holding + 1 < words.size() && words[holding + 1].start <= offset) ++holding;
+        const TextPiece want = holding + 1 < words.size() ? words[holding + 1] : TextPiece{"", -1, -1};
+        const std::optional<TextPiece> after = reader.PieceAfter(0, offset, Boundary::WordStart);
+        ASSERT_TRUE(after) << reader.Failure();
+        EXPECT_EQ(*after, want) << "the word after offset " << offset;
+    }
+
+    // The cursor after the second character, then two characters taken in by Shift+Right.
+    for (const char* key : {"Home", "Right", "Right", "shift+Right", "shift+Right"}) Key(key);
+    ASSERT_TRUE(Idle(window));
+    EXPECT_EQ(reader.Selection(0), std::make_pair(2, 4)) << reader.Failure();
+
+    // A text four times the field's width, typed in whole: the field has scrolled to its end.
+    Key("ctrl+a");
+    const std::string wide(40, '8');
+    Type(wide);
+    ASSERT_TRUE(Idle(window));
+    const std::optional<QRect> field = reader.Box(0);
+    ASSERT_TRUE(field) << reader.Failure();
+    const std::optional<QRect> first = reader.CharacterBox(0, 0);
+    const std::optional<QRect> last = reader.CharacterBox(0, static_cast<int>(wide.size()) - 1);
+    ASSERT_TRUE(first && last) << reader.Failure();
+    EXPECT_LT(first->right(), field->left()) << "the first character has scrolled out at the left";
+    ASSERT_TRUE(field->contains(last->center())) << "the last character stands in the field";
+    // The box holds the character's glyph, as the screen shows it.
+    const QRect client = WindowGeometry(window);
+    const QImage glyph = Grab(window, last->translated(-client.topLeft()));
+    EXPECT_GT(testsupport::CountColor(glyph, vcl::clBlack), 0) << "no glyph in the last character's box";
+    CloseWindow(window);
+    EXPECT_EQ(running.WaitForExit(), 0);
 }

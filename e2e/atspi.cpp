@@ -365,4 +365,65 @@ std::optional<AttributeRun> FieldReader::RunAt(size_t field, int offset) {
     return run;
 }
 
+std::optional<TextPiece> FieldReader::PieceAfter(size_t field, int offset, Boundary boundary) {
+    const OneSecondEach deadline;
+    AtspiText* text = TextOf(fields_.at(field), failure_);
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    AtspiTextRange* range = atspi_text_get_text_after_offset(text, offset, BoundaryType(boundary), &error);
+    g_object_unref(text);
+    const std::string call = "GetTextAfterOffset(" + std::to_string(offset) + ")";
+    if (!Answered(error, call, failure_)) return std::nullopt;
+    if (!range) {
+        failure_ = call + " gave nothing";
+        return std::nullopt;
+    }
+    TextPiece piece{range->content ? range->content : "", range->start_offset, range->end_offset};
+    g_free(range->content);
+    g_free(range);
+    return piece;
+}
+
+std::optional<QRect> FieldReader::CharacterBox(size_t field, int offset) {
+    const OneSecondEach deadline;
+    AtspiText* text = TextOf(fields_.at(field), failure_);
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    AtspiRect* box = atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, &error);
+    g_object_unref(text);
+    if (!Answered(error, "GetCharacterExtents(" + std::to_string(offset) + ")", failure_) || !box) return std::nullopt;
+    const QRect rect(box->x, box->y, box->width, box->height);
+    g_free(box);
+    return rect;
+}
+
+std::optional<QRect> FieldReader::Box(size_t field) {
+    const OneSecondEach deadline;
+    AtspiComponent* component = atspi_accessible_get_component_iface(static_cast<AtspiAccessible*>(fields_.at(field)));
+    if (!component) {
+        failure_ = "the field has no component interface";
+        return std::nullopt;
+    }
+    GError* error = nullptr;
+    AtspiRect* box = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+    g_object_unref(component);
+    if (!Answered(error, "GetExtents", failure_) || !box) return std::nullopt;
+    const QRect rect(box->x, box->y, box->width, box->height);
+    g_free(box);
+    return rect;
+}
+
+std::optional<std::pair<int, int>> FieldReader::Selection(size_t field) {
+    const OneSecondEach deadline;
+    AtspiText* text = TextOf(fields_.at(field), failure_);
+    if (!text) return std::nullopt;
+    GError* error = nullptr;
+    AtspiRange* range = atspi_text_get_selection(text, 0, &error);
+    g_object_unref(text);
+    if (!Answered(error, "GetSelection(0)", failure_) || !range) return std::nullopt;
+    const std::pair<int, int> selection(range->start_offset, range->end_offset);
+    g_free(range);
+    return selection;
+}
+
 }  // namespace e2e

@@ -3,10 +3,12 @@
 // Orca and the other Linux screen readers use, on a private session bus of the test's own.
 
 #include <QProcessEnvironment>
+#include <QRect>
 
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -84,6 +86,13 @@ public:
     std::optional<int> CharacterCount(size_t field);
     std::optional<TextPiece> PieceAt(size_t field, int offset, Boundary boundary);
     std::optional<AttributeRun> RunAt(size_t field, int offset);
+    // The piece after the one that holds the offset; empty, with start and end -1, after the last.
+    std::optional<TextPiece> PieceAfter(size_t field, int offset, Boundary boundary);
+    // The box of the character at the offset, and the field's own, on the screen.
+    std::optional<QRect> CharacterBox(size_t field, int offset);
+    std::optional<QRect> Box(size_t field);
+    // The selection's start and end (the first selection's: a field has one at most).
+    std::optional<std::pair<int, int>> Selection(size_t field);
     const std::string& Failure() const { return failure_; }
 
 private:
