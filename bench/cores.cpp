@@ -15,6 +15,7 @@
 #include "inkpour/tests/canvas_fill_surface.h"
 #include "platform/canvas.h"
 #include "platform/rtl.h"
+#include "sortrace/bench_anchors.h"
 #include "sortrace/core.h"
 
 #include <algorithm>
@@ -23,9 +24,6 @@
 #include <ctime>
 #include <functional>
 #include <memory>
-
-// The textbook loop, built apart with vectorisation off (sortrace/bench_textbook_bubble.cpp).
-int32_t TextbookBubbleWithoutVectorisation(int32_t* a, int32_t n);
 
 namespace {
 
@@ -77,19 +75,20 @@ int main() {
     // A batch is at least a second and at least a hundred steps of the clock.
     const double least = std::max(1.0, 100 * step);
 
-    // The bubble method of the workbench and the textbook loop, each on a copy of the first
-    // sequence placed in the same array: 9913 passes each.
+    // The bubble method of the workbench and two of its anchors (sortrace/bench_anchors.h), the
+    // register form, which GCC compiles as strong as the method, and the textbook loop, each on a
+    // copy of the first sequence placed in the same array: 9913 passes each.
     auto wb = std::make_unique<sortrace::SequenceWorkbench>([] { return 0.0; });
     rtl::RandSeed() = 0;
     wb->GenerateSeq();
     const sortrace::Sequence first = wb->SourceSeq;
     sortrace::Sequence sorted = first;
     std::sort(sorted.begin() + 1, sorted.end());
-    const auto bubbleRun = [&](bool textbook) {
+    const auto bubbleRun = [&](int32_t (*anchor)(int32_t*, int32_t)) {
         wb->BubbleSeq = first;
         int32_t passes;
-        if (textbook) {
-            passes = TextbookBubbleWithoutVectorisation(wb->BubbleSeq.data(), sortrace::SeqLength);
+        if (anchor) {
+            passes = anchor(wb->BubbleSeq.data(), sortrace::SeqLength);
         } else {
             wb->BubbleSortSeq();
             passes = wb->BubblePasses();
@@ -97,8 +96,9 @@ int main() {
         return passes == 9913 && wb->BubbleSeq == sorted;
     };
     const double comparisons = 9913.0 * (sortrace::SeqLength - 1);
-    const double bubble = SecondsPerRun([&] { return bubbleRun(false); }, least);
-    const double textbook = SecondsPerRun([&] { return bubbleRun(true); }, least);
+    const double bubble = SecondsPerRun([&] { return bubbleRun(nullptr); }, least);
+    const double registerForm = SecondsPerRun([&] { return bubbleRun(sortrace::RegisterBubble); }, least);
+    const double textbook = SecondsPerRun([&] { return bubbleRun(sortrace::TextbookBubble); }, least);
 
     // The fill of the whole free 465 x 361 picture from its middle and from a corner, with a
     // repaint counted every 1000 pixels as the window does.
@@ -115,14 +115,14 @@ int main() {
     const double fillMiddle = SecondsPerRun([&] { return fillRun(232, 180); }, least);
     const double fillCorner = SecondsPerRun([&] { return fillRun(0, 0); }, least);
 
-    if (bubble < 0 || textbook < 0 || fillMiddle < 0 || fillCorner < 0) {
+    if (bubble < 0 || registerForm < 0 || textbook < 0 || fillMiddle < 0 || fillCorner < 0) {
         std::printf("a contender made other passes, left another array or filled another count\n");
         return 1;
     }
     std::printf(
-        "clock_step_ms=%.6f batch_s=%.2f bubble_ns_per_cmp=%.4f textbook_novec_ns_per_cmp=%.4f "
+        "clock_step_ms=%.6f batch_s=%.2f bubble_ns_per_cmp=%.4f register_ns_per_cmp=%.4f textbook_ns_per_cmp=%.4f "
         "fill_middle_ms=%.4f fill_corner_ms=%.4f\n",
-        step * 1e3, least, bubble * 1e9 / comparisons, textbook * 1e9 / comparisons, fillMiddle * 1e3,
-        fillCorner * 1e3);
+        step * 1e3, least, bubble * 1e9 / comparisons, registerForm * 1e9 / comparisons, textbook * 1e9 / comparisons,
+        fillMiddle * 1e3, fillCorner * 1e3);
     return 0;
 }

@@ -19,15 +19,16 @@ function counter(name,   i, kv, v) {
 }'
 
 echo
-echo "Bubble method on the first sequence: ns per comparison (goal: ratio <= 1.05)"
-printf '  %-9s %8s %28s %13s %26s\n' compiler bubble "textbook, no vectorisation" branch-free "ratio to faster anchor"
+echo "Bubble method on the first sequence: ns per comparison, beside three anchors compiled apart with"
+echo "their loops placed as the method's (goal: ratio to the fastest anchor <= 1.05)"
+printf '  %-9s %8s %9s %9s %12s %10s\n' compiler bubble textbook register branch-free ratio
 for pair in "g++:$gcc_dir" "clang++:$clang_dir"; do
   f=${pair#*:}/bench/bench_sortrace.txt
   [ -f "$f" ] || continue
   awk -v c="${pair%%:*}" "$awk_lib"'
     /^BubbleMethodBesideAnchors/ {
-      printf "  %-9s %8.3f %28.3f %13.3f %26.3f\n", c, counter("bubble_ns_per_cmp"),
-        counter("textbook_novec_ns_per_cmp"), counter("branchfree_ns_per_cmp"), counter("ratio") }' "$f"
+      printf "  %-9s %8.3f %9.3f %9.3f %12.3f %10.3f\n", c, counter("bubble_ns_per_cmp"), counter("textbook_ns_per_cmp"),
+        counter("register_ns_per_cmp"), counter("branchfree_ns_per_cmp"), counter("ratio") }' "$f"
 done
 
 echo
@@ -65,17 +66,20 @@ fi
 [ -n "$windows_dir" ] || exit 0
 echo
 echo "Bubble method and fill, the Linux build beside the Windows build under Wine (bench_cores): thread CPU"
-echo "time, the fastest of 5 batches each of at least a second and of 100 steps of the clock"
-printf '  %-8s %13s %14s %16s %15s %15s\n' build "clock step ms" "bubble ns/cmp" "textbook ns/cmp" "fill middle ms" "fill corner ms"
+echo "time, the fastest of 5 batches each of at least a second and of 100 steps of the clock; the bubble"
+echo "method's own ratio, to the register anchor of its build, is the goal (<= 1.05 on each system)"
+printf '  %-8s %10s %10s %10s %10s %10s %12s %12s\n' build "clock ms" "bubble ns" "register ns" "textbook ns" \
+  "to register" "fill mid ms" "fill corner ms"
 awk '
   FNR == 1 { file++ }
   { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[file, kv[1]] = kv[2] } }
   END {
     split("Linux Windows", name, " ")
     for (f = 1; f <= 2; f++)
-      printf "  %-8s %13.4f %14.3f %16.3f %15.2f %15.2f\n", name[f], v[f, "clock_step_ms"], v[f, "bubble_ns_per_cmp"],
-        v[f, "textbook_novec_ns_per_cmp"], v[f, "fill_middle_ms"], v[f, "fill_corner_ms"]
-    printf "  %-8s %13s %14.3f %16.3f %15.3f %15.3f\n", "ratio", "", v[2, "bubble_ns_per_cmp"] / v[1, "bubble_ns_per_cmp"],
-      v[2, "textbook_novec_ns_per_cmp"] / v[1, "textbook_novec_ns_per_cmp"], v[2, "fill_middle_ms"] / v[1, "fill_middle_ms"],
-      v[2, "fill_corner_ms"] / v[1, "fill_corner_ms"]
+      printf "  %-8s %10.4f %10.3f %10.3f %10.3f %10.3f %12.2f %12.2f\n", name[f], v[f, "clock_step_ms"],
+        v[f, "bubble_ns_per_cmp"], v[f, "register_ns_per_cmp"], v[f, "textbook_ns_per_cmp"],
+        v[f, "bubble_ns_per_cmp"] / v[f, "register_ns_per_cmp"], v[f, "fill_middle_ms"], v[f, "fill_corner_ms"]
+    printf "  %-8s %10s %10.3f %10.3f %10.3f %10s %12.3f %12.3f\n", "Win/Lin", "", v[2, "bubble_ns_per_cmp"] / v[1, "bubble_ns_per_cmp"],
+      v[2, "register_ns_per_cmp"] / v[1, "register_ns_per_cmp"], v[2, "textbook_ns_per_cmp"] / v[1, "textbook_ns_per_cmp"], "",
+      v[2, "fill_middle_ms"] / v[1, "fill_middle_ms"], v[2, "fill_corner_ms"] / v[1, "fill_corner_ms"]
   }' "$gcc_dir/bench/bench_cores.txt" "$windows_dir/bench/bench_cores.txt"

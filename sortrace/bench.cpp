@@ -1,9 +1,10 @@
 // Speed of the race's parts: generation, quicksort, the bubble method beside two anchors, and
 // what the window adds to each handler (the cell writes and the next repaint).
 
-#include "shell/application.h"
-#include "sortrace/core.h"
 #include "platform/rtl.h"
+#include "shell/application.h"
+#include "sortrace/bench_anchors.h"
+#include "sortrace/core.h"
 #include "sortrace/window.h"
 
 #include <QApplication>
@@ -21,9 +22,6 @@
 
 using namespace sortrace;
 using testsupport::Q;
-
-// The textbook loop, built apart with vectorisation off.
-int32_t TextbookBubbleWithoutVectorisation(int32_t* a, int32_t n);
 
 namespace {
 
@@ -56,33 +54,13 @@ double ThreadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The bubble method of the workbench beside two anchors that make the same 9913 passes over the
-// first sequence and leave the same array: the textbook loop compiled with vectorisation off
-// (bench_textbook_bubble.cpp), and a branch-free form. Times are the thread's CPU time, so other
-// work on a shared machine counts less; the three take turns within each iteration and the ratio
-// to the faster anchor is taken per iteration.
-
-// The larger value of each pair moves on in a register and every step stores the smaller one:
-// no branch but the loop's own, at the cost of chaining every step on the one before.
-[[gnu::noinline]] int32_t BranchFreeBubble(int32_t* a, int32_t n) {
-    int32_t passes = 0;
-    bool swapped;
-    do {
-        swapped = false;
-        int32_t larger = a[1];
-        for (int32_t j = 1; j <= n - 1; ++j) {
-            const int32_t next = a[j + 1];
-            const bool exchange = next < larger;
-            a[j] = exchange ? next : larger;
-            larger = exchange ? larger : next;
-            swapped |= exchange;
-        }
-        a[n] = larger;
-        ++passes;
-    } while (swapped);
-    return passes;
-}
-
+// The bubble method of the workbench beside three anchors that make the same 9913 passes over the
+// first sequence and leave the same array (bench_anchors.h): the textbook loop, the register form
+// (one load and one store per element) and the branch-free form, built apart with their loops
+// placed as the method's are. Times are the thread's CPU time, so other work on a shared machine
+// counts less; the four take turns within each iteration, and the goal is the ratio to the fastest
+// anchor, which for each compiler is as strong as the method itself: g++ keeps the register form's
+// branch, clang++ turns it branch-free and compiles the textbook loop into the register form.
 void BubbleMethodBesideAnchors(benchmark::State& state) {
     auto wb = std::make_unique<SequenceWorkbench>();
     rtl::RandSeed() = 0;
@@ -91,7 +69,9 @@ void BubbleMethodBesideAnchors(benchmark::State& state) {
     Sequence sorted = first;
     std::sort(sorted.begin() + 1, sorted.end());
 
-    enum { Bubble, Textbook, BranchFree, Contenders };
+    enum { Bubble, Textbook, Register, BranchFree, Contenders };
+    int32_t (*const anchor[Contenders])(int32_t*, int32_t) = {nullptr, TextbookBubble, RegisterBubble,
+                                                              BranchFreeBubble};
     std::vector<double> seconds[Contenders];
     int32_t passes = 0;
     int turn = 0;
@@ -99,7 +79,7 @@ void BubbleMethodBesideAnchors(benchmark::State& state) {
         double t[Contenders] = {};
         for (int k = 0; k < Contenders; ++k) {
             const int who = (turn + k) % Contenders;
-            // All three sort the same array in the same place: where an array lies decides how
+            // All four sort the same array in the same place: where an array lies decides how
             // well its 40 KB stream through the caches (the same loop ran 10 % apart on two
             // allocations), and that is no property of a loop.
             wb->BubbleSeq = first;
@@ -110,8 +90,7 @@ void BubbleMethodBesideAnchors(benchmark::State& state) {
                 wb->BubbleSortSeq();
                 made = wb->BubblePasses();
             } else {
-                made =
-                    who == Textbook ? TextbookBubbleWithoutVectorisation(a, SeqLength) : BranchFreeBubble(a, SeqLength);
+                made = anchor[who](a, SeqLength);
             }
             t[who] = ThreadSeconds() - t0;
             benchmark::DoNotOptimize(a);
@@ -132,9 +111,10 @@ void BubbleMethodBesideAnchors(benchmark::State& state) {
     const double comparisons = double(passes) * (SeqLength - 1);
     state.counters["passes"] = passes;
     state.counters["bubble_ns_per_cmp"] = fastest(Bubble) * 1e9 / comparisons;
-    state.counters["textbook_novec_ns_per_cmp"] = fastest(Textbook) * 1e9 / comparisons;
+    state.counters["textbook_ns_per_cmp"] = fastest(Textbook) * 1e9 / comparisons;
+    state.counters["register_ns_per_cmp"] = fastest(Register) * 1e9 / comparisons;
     state.counters["branchfree_ns_per_cmp"] = fastest(BranchFree) * 1e9 / comparisons;
-    state.counters["ratio"] = fastest(Bubble) / std::min(fastest(Textbook), fastest(BranchFree));
+    state.counters["ratio"] = fastest(Bubble) / std::min({fastest(Textbook), fastest(Register), fastest(BranchFree)});
 }
 BENCHMARK(BubbleMethodBesideAnchors)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 

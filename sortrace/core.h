@@ -5,7 +5,6 @@
 #include "platform/rtl.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -74,42 +73,24 @@ private:
 // The bubble method over a[1..n], n >= 1: passes over all n - 1 neighbouring pairs from the start,
 // each pair exchanged only when its right value is strictly less, until a pass exchanges nothing.
 // Returns the number of passes. T needs only operator<, so a test can count the comparisons.
-// Kept out of line so the array is reached through a pointer in a register: inlined into the
-// workbench, clang++ addresses it by the object's address plus a 4-byte offset, which makes every
-// instruction of the loop longer and the loop a few per cent slower.
+// The larger value of the pair just compared, which is the left value of the next pair, is carried
+// on in `larger` instead of read back from the array, where the store just made would hold up every
+// exchange. (How core.cpp is compiled for speed: sortrace/CMakeLists.txt.)
 template <class T>
-[[gnu::noinline]] int32_t BubbleSort(T* a, int32_t n) {
+int32_t BubbleSort(T* a, int32_t n) {
     int32_t passes = 0;
     bool swapped;
     do {
         swapped = false;
-        // The larger value of the pair just compared is the left value of the next pair, so it is
-        // kept in a register, not read back: each step loads only an element that this pass has
-        // not written yet. Read back, as the textbook form does, it comes from the store just
-        // made; GCC turns such an exchange into one 8-byte load and store, the next step's 8-byte
-        // load overlaps that store by half, which the processor cannot forward, and every exchange
-        // waits for the store to reach the cache (about three times slower). The branch stays:
-        // exchanges come in long runs that the predictor follows, where a branch-free min/max
-        // chains every step on the one before.
-        //
-        // Two steps per round of the loop: unrolled by three, as clang++ chooses by itself, the
-        // loop ran about 10 % slower than unrolled by two; g++ unrolls nothing unless asked and
-        // runs the same either way. (Both compilers take this pragma.)
-        T moving = a[1];
-#pragma GCC unroll 2
-        for (T* p = a + 1; p != a + n; ++p) {
-            const T next = p[1];
-            if (next < moving) {
-                p[0] = next;
-                // The two stores stay two plain stores. Joined, as GCC otherwise does, the pair
-                // is first packed into a vector register, which costs more per exchange than the
-                // second store it saves. The fence only keeps the compiler from joining them; it
-                // emits no instruction.
-                std::atomic_signal_fence(std::memory_order_seq_cst);
-                p[1] = moving;
+        T larger = a[1];
+        for (int32_t j = 1; j <= n - 1; ++j) {
+            const T next = a[j + 1];
+            if (next < larger) {
+                a[j] = next;
+                a[j + 1] = larger;
                 swapped = true;
             } else {
-                moving = next;
+                larger = next;
             }
         }
         ++passes;

@@ -11,7 +11,7 @@ using bangcalc::Factorial;
 
 namespace {
 
-// The definition as it reads, one nested call per factor: fine at the depths used here.
+// The definition as it reads, without the short cut from 34 on: fine at the depths used here.
 int32_t ByDefinition(int32_t n) { return n <= 1 ? 1 : rtl::WrapMul(n, ByDefinition(n - 1)); }
 
 }  // namespace
