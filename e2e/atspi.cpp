@@ -303,6 +303,20 @@ bool Answered(GError* error, const std::string& call, std::string& failure) {
     return false;
 }
 
+// The piece a text query gave, freed; nothing, with why, where the call failed.
+std::optional<TextPiece> TakePiece(AtspiTextRange* range, GError* error, const std::string& call,
+                                   std::string& failure) {
+    if (!Answered(error, call, failure)) return std::nullopt;
+    if (!range) {
+        failure = call + " gave nothing";
+        return std::nullopt;
+    }
+    TextPiece piece{range->content ? range->content : "", range->start_offset, range->end_offset};
+    g_free(range->content);
+    g_free(range);
+    return piece;
+}
+
 }  // namespace
 
 std::optional<std::string> FieldReader::Text(size_t field) {
@@ -334,15 +348,7 @@ std::optional<TextPiece> FieldReader::PieceAt(size_t field, int offset, Boundary
     GError* error = nullptr;
     AtspiTextRange* range = atspi_text_get_text_at_offset(text, offset, BoundaryType(boundary), &error);
     g_object_unref(text);
-    if (!Answered(error, "GetTextAtOffset(" + std::to_string(offset) + ")", failure_)) return std::nullopt;
-    if (!range) {
-        failure_ = "GetTextAtOffset(" + std::to_string(offset) + ") gave nothing";
-        return std::nullopt;
-    }
-    TextPiece piece{range->content ? range->content : "", range->start_offset, range->end_offset};
-    g_free(range->content);
-    g_free(range);
-    return piece;
+    return TakePiece(range, error, "GetTextAtOffset(" + std::to_string(offset) + ")", failure_);
 }
 
 std::optional<AttributeRun> FieldReader::RunAt(size_t field, int offset) {
@@ -372,16 +378,7 @@ std::optional<TextPiece> FieldReader::PieceAfter(size_t field, int offset, Bound
     GError* error = nullptr;
     AtspiTextRange* range = atspi_text_get_text_after_offset(text, offset, BoundaryType(boundary), &error);
     g_object_unref(text);
-    const std::string call = "GetTextAfterOffset(" + std::to_string(offset) + ")";
-    if (!Answered(error, call, failure_)) return std::nullopt;
-    if (!range) {
-        failure_ = call + " gave nothing";
-        return std::nullopt;
-    }
-    TextPiece piece{range->content ? range->content : "", range->start_offset, range->end_offset};
-    g_free(range->content);
-    g_free(range);
-    return piece;
+    return TakePiece(range, error, "GetTextAfterOffset(" + std::to_string(offset) + ")", failure_);
 }
 
 std::optional<QRect> FieldReader::CharacterBox(size_t field, int offset) {

@@ -39,7 +39,8 @@ bool TellsANumber(std::string utterance) {
     if (!utterance.ends_with('.')) return false;
     utterance.pop_back();
     if (utterance.starts_with('-')) utterance.erase(0, 1);
-    return !utterance.empty() && std::all_of(utterance.begin(), utterance.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !utterance.empty() &&
+           std::all_of(utterance.begin(), utterance.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string Quoted(const Said& said, size_t from, size_t to) {
@@ -60,7 +61,8 @@ size_t WaitFor(ScreenReader& orca, size_t from, const std::function<bool(const s
 }
 
 size_t CountTold(const Said& said, size_t from, size_t to, const std::string& text) {
-    return static_cast<size_t>(std::count_if(said.begin() + static_cast<long>(from), said.begin() + static_cast<long>(to),
+    return static_cast<size_t>(std::count_if(said.begin() + static_cast<long>(from),
+                                             said.begin() + static_cast<long>(to),
                                              [&](const std::string& s) { return Tells(s, text); }));
 }
 
@@ -108,7 +110,7 @@ TEST_F(Reading, BangcalcTellsEachFactorialOnceAndNothingForATextItRefuses) {
     ASSERT_LT(WaitFor(*orca_, 0, [](const std::string& s) { return s == "n= text."; }), orca_->Said().size());
     struct Step {
         std::string typed;
-        std::string told;  // "" where the program refuses the text
+        std::string told;                // "" where the program refuses the text
         std::vector<std::string> stale;  // results of keys before the last, which must not follow it
     };
     // Each step types over the selected text of n=, whose whole text the focus selects.
@@ -164,8 +166,8 @@ TEST_F(Reading, GcdlcmTellsBothResultsByTheirCaptionsAndForARefusedPairOnlyTheRe
     Type("x");
     from = orca_->Said().size();
     Click(window_, Middle(*layout_, "Button1"));
-    const size_t report =
-        WaitFor(*orca_, from, [](const std::string& s) { return s.find("is not a valid integer value") != std::string::npos; });
+    const size_t report = WaitFor(
+        *orca_, from, [](const std::string& s) { return s.find("is not a valid integer value") != std::string::npos; });
     ASSERT_LT(report, orca_->Said().size()) << "no report; Orca said" << Quoted(orca_->Said(), from, SIZE_MAX);
     std::printf("gcdlcm, Vypocet with a=x: Orca says \"%s\"\n", orca_->Said()[report].c_str());
     // OK by the keyboard. With no window manager on this display, the test gives the box the keys

@@ -58,7 +58,9 @@ public:
     }
 
     void Add(QWidget* source, const QString& text) {
-        if (pending_.empty()) QMetaObject::invokeMethod(this, [this] { Tell(); }, Qt::QueuedConnection);
+        if (pending_.empty())
+            QMetaObject::invokeMethod(
+                this, [this] { Tell(); }, Qt::QueuedConnection);
         for (Result& result : pending_) {
             if (result.source == source) {
                 result.text = text;
