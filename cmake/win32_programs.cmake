@@ -1,17 +1,16 @@
 # The programs on the Win32 backend: each one statically linked .exe with no DLL beside it, its
-# icon in its resources.
+# icon, manifest and version information in its resources (cmake/win32_resources.cmake).
 enable_language(RC)
+include(${CMAKE_CURRENT_LIST_DIR}/win32_resources.cmake)
 
 set(WIN32_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 
 # add_win32_program(name): the program as a Windows program, from its folder's main.cpp, with its
 # icon (drawn by add_win32_icons) as its resource 1, which its window class and its shortcuts show.
 function(add_win32_program name)
-  set(icon ${WIN32_ICON_DIR}/${name}.ico)
-  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
-  file(CONFIGURE OUTPUT ${rc} CONTENT "1 ICON \"${icon}\"\n")
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${icon})
-  add_executable(${name} WIN32 main.cpp ${rc})
+  add_executable(${name} WIN32 main.cpp)
+  get_property(menu_name GLOBAL PROPERTY SUITE_MENU_NAME_${name})
+  add_win32_resources(${name} DESCRIPTION "${menu_name}" ICON ${WIN32_ICON_DIR}/${name}.ico)
   target_link_libraries(${name} PRIVATE ${name}_window)
   add_dependencies(${name} win32_icons)
 endfunction()
@@ -43,9 +42,15 @@ endfunction()
 
 # The window tests start one real program as the system starts programs: gcdlcm, where it is built.
 function(add_win32_program_to_window_tests)
+  set(tests ${WIN32_WINDOW_TESTS})
+  list(TRANSFORM tests APPEND _window_test)
+  add_win32_test_manifest(win32_window_test win32_grid_test ${tests})
   if(TARGET gcdlcm AND TARGET win32_window_test)
     add_dependencies(win32_window_test gcdlcm)
-    target_compile_definitions(win32_window_test PRIVATE GCDLCM_PATH="$<TARGET_FILE:gcdlcm>")
+    get_property(menu_name GLOBAL PROPERTY SUITE_MENU_NAME_gcdlcm)
+    target_compile_definitions(win32_window_test PRIVATE GCDLCM_PATH="$<TARGET_FILE:gcdlcm>"
+      GCDLCM_MENU_NAME="${menu_name}" SUITE_VERSION="${PROJECT_VERSION}")
+    target_link_libraries(win32_window_test PRIVATE version psapi)
   endif()
 endfunction()
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; skips what is already there.
-# With the argument "windows" also the MinGW-w64 cross-compiler, Wine and its fonts, NSIS, and wixl
-# (msitools' MSI maker), for `make test-windows` and `make package-windows`. With "web" only what
-# the browser build and its tests need (the default set has these too).
+# With the argument "windows" also the MinGW-w64 cross-compiler, Wine and its fonts, NSIS, wixl
+# (msitools' MSI maker) and icoutils (whose wrestool and icotool read the programs' resources back),
+# for `make test-windows` and `make package-windows`. With "web" only what the browser build and its
+# tests need (the default set has these too).
 set -euo pipefail
 # locales holds the sources from which the clock test makes the locales it runs under; orca is the
 # screen reader the end-to-end suite tabs through gcdlcm and bangcalc with.
@@ -20,7 +21,7 @@ if [ "${1:-}" = web ]; then
   pkgs=(cmake ninja-build make googletest fonts-dejavu-core "${web[@]}")
 fi
 if [ "${1:-}" = windows ]; then
-  pkgs+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis wixl msitools unzip)
+  pkgs+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis wixl msitools unzip icoutils)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -397,8 +397,9 @@ HWND Handle(const TForm* form) { return static_cast<Win32Window&>(form->Native()
 
 void StartOnce() {
     static const bool started = [] {
-        // The window measures its own text in the screen's real pixels.
-        SetProcessDPIAware();
+        // The window measures its own text in the screen's real pixels: the program's manifest
+        // makes it aware of the system's resolution before any window exists
+        // (packaging/windows/program.manifest.in).
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         return true;
     }();

@@ -10,8 +10,8 @@ namespace shell::win32 {
 
 // The form's top-level window, which holds its controls.
 HWND Handle(const TForm* form);
-// The program's start: DPI awareness and the system's accessibility. Done once, before the first
-// window.
+// The program's start: the system's accessibility (the DPI awareness is the manifest's). Done once,
+// before the first window.
 void StartOnce();
 // Takes one message and dispatches it as the message loop does, the dialog manager's keys (Tab,
 // Shift+Tab, the arrows) first; false where it was the quit message.

@@ -10,6 +10,7 @@
 #include "testsupport/test_form.h"
 
 #include <oleacc.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -497,11 +498,71 @@ TEST(Win32Report, ShortensALongQuoteBetweenWholeCharactersAndSetsAForeignDirecti
 }
 
 #ifdef GCDLCM_PATH
+std::wstring GcdlcmPath() {
+    std::wstring path = ui::Widen(GCDLCM_PATH);
+    if (path.starts_with(L"/")) path = L"Z:" + path;  // the cross-build's path, as Wine sees it
+    return path;
+}
+
+// What Windows reads of a program before it starts it and what Explorer shows of it: its manifest
+// (the themed common controls, awareness of the system's resolution, Windows 10 and 11 known, no
+// elevation) and its version information, the program's menu name as its description.
+TEST(Win32Process, CarriesItsManifestAndItsVersionInformation) {
+    const std::wstring path = GcdlcmPath();
+    const HMODULE file =
+        LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(file, nullptr);
+    const HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+    ASSERT_NE(found, nullptr) << "no manifest";
+    const std::string manifest(static_cast<const char*>(LockResource(LoadResource(file, found))),
+                               SizeofResource(file, found));
+    FreeLibrary(file);
+    for (const char* wanted :
+         {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+          "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">system</dpiAwareness>",
+          "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>", "level=\"asInvoker\""}) {
+        EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted;
+    }
+
+    DWORD ignored = 0;
+    std::vector<char> info(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    ASSERT_FALSE(info.empty()) << "no version information";
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+    const auto value = [&](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\000004B0\\") + name;
+        if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&text), &length) || !text)
+            return std::string();
+        return ui::Narrow(text);
+    };
+    EXPECT_EQ(value(L"ProductName"), "Recursion suite");
+    EXPECT_EQ(value(L"ProductVersion"), SUITE_VERSION);
+    EXPECT_EQ(value(L"FileDescription"), GCDLCM_MENU_NAME);
+    EXPECT_EQ(value(L"OriginalFilename"), "gcdlcm.exe");
+    EXPECT_NE(value(L"LegalCopyright").find("the recursion suite developers"), std::string::npos);
+    EXPECT_NE(value(L"LegalCopyright").find("MIT"), std::string::npos);
+}
+
+// Where a process has loaded the library of this name from, in lower case; empty where it has not.
+std::wstring LoadedFrom(HANDLE process, std::wstring name) {
+    HMODULE modules[256];
+    DWORD bytes = 0;
+    if (!EnumProcessModules(process, modules, sizeof modules, &bytes)) return L"";
+    for (DWORD i = 0; i < std::min<DWORD>(bytes / sizeof(HMODULE), 256); ++i) {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameExW(process, modules[i], path, MAX_PATH);
+        std::wstring lower = path;
+        CharLowerW(lower.data());
+        if (lower.ends_with(L"\\" + name)) return lower;
+    }
+    return L"";
+}
+
 // A program started as the system starts it: with the show command it was given, and ended with
 // exit code 0 by a close request and by its exit button.
 TEST(Win32Process, ShowsTheStartsShowCommandAndEndsWithExitCodeZero) {
-    std::wstring path = ui::Widen(GCDLCM_PATH);
-    if (path.starts_with(L"/")) path = L"Z:" + path;  // the cross-build's path, as Wine sees it
+    const std::wstring path = GcdlcmPath();
     const auto start = [&](WORD show) {
         STARTUPINFOW si{};
         si.cb = sizeof si;
@@ -548,6 +609,11 @@ TEST(Win32Process, ShowsTheStartsShowCommandAndEndsWithExitCodeZero) {
     WINDOWPLACEMENT wp{sizeof wp};
     GetWindowPlacement(window, &wp);
     EXPECT_TRUE(IsZoomed(window)) << wp.showCmd << " style " << std::hex << GetWindowLongW(window, GWL_STYLE);
+    // Its controls are the themed ones of Common Controls 6, which its manifest asks for: the
+    // system loads that library from its side-by-side store instead of the system folder's.
+    EXPECT_NE(LoadedFrom(maximised.hProcess, L"comctl32.dll").find(L"common-controls_6595b64144ccf1df_6."),
+              std::wstring::npos)
+        << ui::Narrow(LoadedFrom(maximised.hProcess, L"comctl32.dll"));
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(exitCode(maximised), 0u);
 
