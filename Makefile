@@ -1,6 +1,7 @@
 # The two commands that matter: `make run APP=<program>` and `make test`.
 APP ?= inkpour
 BUILD := build
+RUN_BUILD := build-run
 # The programs, as CMake lists them (CMakeLists.txt); read once the build folder is configured.
 APPS = $(file <$(BUILD)/programs.txt)
 space := $(subst ,, )
@@ -37,9 +38,17 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@case " $(APPS) " in *" $(APP) "*) ;; *) echo "APP must be one of: $(APPS)"; exit 2;; esac
-	./$(BUILD)/$(APP)/$(APP)
+# `make run` installs only what building and running needs and builds only the program asked for
+# (and what it links), in a folder of its own, without the tests and with the g++ of a fresh
+# machine; `make test` installs and builds the rest.
+run:
+	@./scripts/setup-deps.sh run
+	@test -f $(RUN_BUILD)/build.ninja || cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTS=OFF
+	@apps=$$(cat $(RUN_BUILD)/programs.txt); case " $$apps " in *" $(APP) "*) ;; \
+	  *) echo "APP must be one of: $$apps"; exit 2;; esac
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target $(APP)
+	./$(RUN_BUILD)/$(APP)/$(APP)
 
 # The plain tests run beside the sanitizer build: the end-to-end cases mostly wait for the
 # programs, so the compiler takes what they leave of the cores. The sanitizer build's tests, which
@@ -177,5 +186,5 @@ package-check: package
 	  lintian --fail-on error,warning $$deb && echo "package: $$deb, lintian clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(BENCH_WINDOWS_BUILD) $(FUZZ_BUILD) \
+	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(BENCH_WINDOWS_BUILD) $(FUZZ_BUILD) \
 	  $(WINDOWS_BUILD) $(WEB_BUILD)

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; skips what is already there.
-# With the argument "windows" also the MinGW-w64 cross-compiler, Wine and its fonts, NSIS, wixl
-# (msitools' MSI maker) and icoutils (whose wrestool and icotool read the programs' resources back),
-# for `make test-windows` and `make package-windows`. With "web" only what the browser build and its
+# With the argument "run" only what building and running the programs needs (`make run`). With
+# "windows" also the MinGW-w64 cross-compiler, Wine and its fonts, NSIS, wixl (msitools' MSI maker)
+# and icoutils (whose wrestool and icotool read the programs' resources back), for
+# `make test-windows` and `make package-windows`. With "web" only what the browser build and its
 # tests need (the default set has these too).
 set -euo pipefail
-# locales holds the sources from which the clock test makes the locales it runs under; orca is the
-# screen reader the end-to-end suite tabs through gcdlcm and bangcalc with.
-pkgs=(cmake ninja-build g++ make pkg-config dpkg-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-      libx11-dev libxdamage-dev libxfixes-dev libxcb1-dev fonts-dejavu-core clang libclang-rt-14-dev xvfb xdotool openbox binutils lintian
+# Building and running: Qt 6 Widgets (with the OpenGL, X11 and xcb headers its CMake files and the
+# shell's display probe need), CMake, Ninja, a compiler, and the fonts the windows are drawn in.
+run=(cmake ninja-build g++ make qt6-base-dev libgl-dev libx11-dev libxcb1-dev fonts-dejavu-core)
+# The tests and the packages. locales holds the sources from which the clock test makes the locales
+# it runs under; orca is the screen reader the end-to-end suite tabs through gcdlcm and bangcalc with.
+pkgs=("${run[@]}" pkg-config dpkg-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+      libxdamage-dev libxfixes-dev clang libclang-rt-14-dev xvfb xdotool openbox binutils lintian
       lld appstream dbus dbus-bin at-spi2-core libatspi2.0-dev weston libweston-10-dev qt6-wayland locales
       kwin-x11 kwin-style-breeze mutter orca)
 # The browser build: Debian's emscripten (which runs its JavaScript optimiser under node), node for
@@ -19,6 +23,9 @@ command -v npm > /dev/null || web+=(npm)
 pkgs+=("${web[@]}")
 if [ "${1:-}" = web ]; then
   pkgs=(cmake ninja-build make googletest fonts-dejavu-core "${web[@]}")
+fi
+if [ "${1:-}" = run ]; then
+  pkgs=("${run[@]}")
 fi
 if [ "${1:-}" = windows ]; then
   pkgs+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis wixl msitools unzip icoutils)
@@ -35,6 +42,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+[ "${1:-}" = run ] && exit 0
 # The one npm package the browser tests use (playwright-core, which drives the system's Chromium and
 # downloads no browser), at the version its lock file pins; again only when the lock changed.
 tests=$(dirname "$0")/../e2e/web
