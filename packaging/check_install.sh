@@ -41,7 +41,9 @@ for app in "$@"; do
   desktop="$prefix/share/applications/$app.desktop"
   # The entry starts the installed program by its full path, also where bin/ is not in PATH.
   grep -qx "Exec=$(realpath "$prefix")/bin/$app" "$desktop" || { echo "bad $desktop"; exit 1; }
-  grep -q '^Name=.' "$desktop" || { echo "no name in $desktop"; exit 1; }
+  for key in 'Name' 'Name\[cs\]' 'Comment' 'Comment\[cs\]'; do
+    grep -q "^$key=." "$desktop" || { echo "no $key in $desktop"; exit 1; }
+  done
   icon="$prefix/share/icons/hicolor/64x64/apps/$app.png"
   head -c 8 "$icon" | od -An -c | grep -q 'P   N   G' || { echo "bad icon $icon"; exit 1; }
   man="$prefix/share/man/man1/$app.1.gz"
