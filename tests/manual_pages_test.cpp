@@ -57,7 +57,8 @@ TEST_P(ManualPage, NamesTheWindowByItsCaption) {
     ASSERT_FALSE(page.empty()) << "no manual page of " << GetParam().name;
     const std::string caption = GetParam().caption();
     EXPECT_NE(page.find("opens one window, captioned \"" + caption + "\","), std::string::npos)
-        << "the window's caption is \"" << caption << "\"; the page says:\n" << page;
+        << "the window's caption is \"" << caption << "\"; the page says:\n"
+        << page;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, ::testing::ValuesIn(Programs()),
