@@ -2,8 +2,9 @@
 # Installs the build into a scratch prefix, stripped as `make install` does, and checks that every
 # built program arrived stripped and without a run path, with its menu entry, icon and manual page,
 # and that each entry starts the installed program by its full path; and that the suite's
-# software-centre entry passes AppStream's validator and launches each program by its menu entry,
-# with the README's picture of it.
+# software-centre entry passes AppStream's validator, composes into a catalogue without a hint (as
+# a software centre's catalogue is built, without the network) and launches each program by its
+# menu entry, with the README's picture of it.
 # Usage: check_install.sh <build folder> <scratch prefix> <program>...
 set -euo pipefail
 build=$1
@@ -22,8 +23,31 @@ done < <(find "$build" -path "$prefix" -prune -o -type f -perm -u+x -print0)
 srcdir=$(cd "$(dirname "$0")/.." && pwd)
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
 [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || { echo "not one metainfo file: ${metainfo[*]}"; exit 1; }
-appstreamcli validate --no-net --strict "${metainfo[0]}" >/dev/null ||
-  { appstreamcli validate --no-net --strict "${metainfo[0]}"; exit 1; }
+appstreamcli validate --no-net --strict --pedantic "${metainfo[0]}" >/dev/null ||
+  { appstreamcli validate --no-net --strict --pedantic "${metainfo[0]}"; exit 1; }
+# Its id names its file, as software centres look it up.
+id=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "${metainfo[0]}")
+[ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || { echo "${metainfo[0]} holds the id $id"; exit 1; }
+case "$id" in org.example.*|com.example.*) echo "$id is a placeholder id"; exit 1;; esac
+# What a software centre's catalogue is built by, everything but the network: every menu entry
+# validated, then the install tree composed into a catalogue (appstreamcli compose, as the
+# distributions' generators do), which joins the entry with its menu entries and icons and
+# reports every hint of what a catalogue would drop or show badly. A clean run reports none.
+for desktop in "$prefix"/share/applications/*.desktop; do
+  desktop-file-validate "$desktop" || { echo "$desktop is not a valid menu entry"; exit 1; }
+done
+catalogue="$prefix.catalogue"
+rm -rf "$catalogue"
+report=$(appstreamcli compose --no-net --no-color --prefix=/ --origin=recursion-suite --print-report=full \
+  --result-root="$catalogue" --hints-dir="$catalogue/hints" "$prefix" 2>&1) &&
+  [ "$(grep -cv -e '^Processing directory: ' -e '^Composing metadata\.\.\.$' -e '^Success!$' <<<"$report")" -eq 0 ] ||
+  { echo "the catalogue of the install tree has hints:"; echo "$report"; exit 1; }
+composed=$(zcat "$catalogue"/share/swcatalog/xml/recursion-suite.xml.gz)
+grep -qF "<id>$id</id>" <<<"$composed" || { echo "the catalogue lacks $id"; exit 1; }
+grep -qF '<name xml:lang="cs">' <<<"$composed" || { echo "the catalogue lacks the Czech name"; exit 1; }
+icon=$(sed -n 's|.*<icon type="cached" width="64" height="64">\(.*\)</icon>.*|\1|p' <<<"$composed")
+[ -n "$icon" ] && [ -f "$catalogue/share/swcatalog/icons/recursion-suite/64x64/$icon" ] ||
+  { echo "the catalogue shows no icon of $id"; exit 1; }
 # Every menu entry the catalogue names is installed.
 for id in $(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "${metainfo[0]}"); do
   test -f "$prefix/share/applications/$id" || { echo "${metainfo[0]} launches $id, which is not installed"; exit 1; }

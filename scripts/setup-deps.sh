@@ -13,7 +13,8 @@ run=(cmake ninja-build g++ make qt6-base-dev libgl-dev libx11-dev libxcb1-dev fo
 # it runs under; orca is the screen reader the end-to-end suite tabs through gcdlcm and bangcalc with.
 pkgs=("${run[@]}" pkg-config dpkg-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
       libxdamage-dev libxfixes-dev clang libclang-rt-14-dev xvfb xdotool openbox binutils lintian
-      lld appstream dbus dbus-bin at-spi2-core libatspi2.0-dev weston libweston-10-dev qt6-wayland locales
+      lld appstream appstream-compose desktop-file-utils dbus dbus-bin at-spi2-core libatspi2.0-dev weston
+      libweston-10-dev qt6-wayland locales
       kwin-x11 kwin-style-breeze mutter orca)
 # The browser build: Debian's emscripten (which runs its JavaScript optimiser under node), node for
 # the unit tests built for it, and Debian's Chromium, which the pages' tests drive headless. npm
