@@ -59,6 +59,7 @@ void SeedFill(TFillContext& context, int32_t X, int32_t Y, uint8_t FillValue, ui
     // pending levels live on the heap.
     std::vector<Level> levels;
     levels.push_back({kNoStep, 0});
+    context.DeepestLevel = std::max<int32_t>(context.DeepestLevel, 1);
     int32_t x = X;
     int32_t y = Y;
     while (!levels.empty()) {
@@ -78,6 +79,7 @@ void SeedFill(TFillContext& context, int32_t X, int32_t Y, uint8_t FillValue, ui
             x = nx;
             y = ny;
             levels.push_back({step, 0});
+            context.DeepestLevel = std::max(context.DeepestLevel, static_cast<int32_t>(levels.size()));
         }
     }
 }

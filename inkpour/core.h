@@ -65,6 +65,9 @@ struct TFillContext {
     TFillMap& Map;
     TFillSurface& Surface;
     int32_t FilledCount = 0;
+    // The deepest nesting the recursion reached: 1 where only the start was painted, one level
+    // more for each pixel entered from the one before while that one's neighbours are pending.
+    int32_t DeepestLevel = 0;
 };
 
 // Paints every cell reachable from (X, Y) by side steps through cells that hold neither

@@ -170,6 +170,28 @@ TEST(SeedFill, FillsTheWholeFreeSurfaceFromACornerAndLeavesTheExtraColumnAndRow)
     }
 }
 
+TEST(SeedFill, ReachesOneLevelPerPixelFromACornerAndAboutHalfFromTheMiddle) {
+    struct Case {
+        int32_t width, height, x, y;
+        int32_t deepest;
+    };
+    const Case cases[] = {
+        {465, 361, 0, 0, 167865},  // every pixel entered from the one before: the whole picture deep
+        {465, 361, 232, 180, 84399},
+        {1, 1, 0, 0, 1},  // the start alone
+        {3, 2, 0, 0, 6},  // (0, 0), (1, 0), (2, 0), (2, 1), (1, 1), (0, 1), each from the one before
+        {3, 3, 1, 1, 9},
+    };
+    for (const Case& c : cases) {
+        vcl::TCanvas canvas(c.width, c.height);
+        TCanvasFillSurface surface(canvas, [] {});
+        TFillMap map = FreeMap(c.width, c.height);
+        TFillContext context{map, surface};
+        SeedFill(context, c.x, c.y, kFilled, kBorder);
+        EXPECT_EQ(context.DeepestLevel, c.deepest) << c.width << " x " << c.height << " from " << c.x << ", " << c.y;
+    }
+}
+
 TEST(SeedFill, CompletesOnTheLargestSurfaceFromAnyStart) {
     // One level per painted pixel: a million levels deep from the corner.
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{500, 500}, std::pair{999, 999}}) {
