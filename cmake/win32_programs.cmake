@@ -50,7 +50,12 @@ function(add_win32_program_to_window_tests)
     get_property(menu_name GLOBAL PROPERTY SUITE_MENU_NAME_gcdlcm)
     target_compile_definitions(win32_window_test PRIVATE GCDLCM_PATH="$<TARGET_FILE:gcdlcm>"
       GCDLCM_MENU_NAME="${menu_name}" SUITE_VERSION="${PROJECT_VERSION}")
-    target_link_libraries(win32_window_test PRIVATE version psapi)
+    target_link_libraries(win32_window_test PRIVATE version psapi canvas)
+    # The icons as drawn, to compare with what Windows loads from each program at each size.
+    target_sources(win32_window_test PRIVATE ${ICON_SOURCES})
+    add_dependencies(win32_window_test ${PROGRAMS})
+    target_compile_definitions(win32_window_test PRIVATE PROGRAMS_FOLDER="${CMAKE_BINARY_DIR}")
+    target_include_directories(win32_window_test PRIVATE ${CMAKE_BINARY_DIR}/generated)
   endif()
 endfunction()
 

@@ -68,8 +68,15 @@ for app in "$@"; do
   for key in 'Name' 'Name\[cs\]' 'Comment' 'Comment\[cs\]'; do
     grep -q "^$key=." "$desktop" || { echo "no $key in $desktop"; exit 1; }
   done
-  icon="$prefix/share/icons/hicolor/64x64/apps/$app.png"
-  head -c 8 "$icon" | od -An -c | grep -q 'P   N   G' || { echo "bad icon $icon"; exit 1; }
+  # The icon at every size desktops look up (a dock, a software centre, a HiDPI menu), each a PNG
+  # of its own size.
+  for size in 16 24 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x$size/apps/$app.png"
+    head -c 8 "$icon" | od -An -c | grep -q 'P   N   G' || { echo "bad icon $icon"; exit 1; }
+    read -r w0 w1 w2 w3 h0 h1 h2 h3 < <(od -An -tu1 -j16 -N8 "$icon")
+    [ $(((w0 << 24) | (w1 << 16) | (w2 << 8) | w3)) -eq "$size" ] && [ $(((h0 << 24) | (h1 << 16) | (h2 << 8) | h3)) -eq "$size" ] ||
+      { echo "$icon is not $size x $size pixels"; exit 1; }
+  done
   man="$prefix/share/man/man1/$app.1.gz"
   page=$(zcat "$man")
   grep -q "^$app \\\\- ." <<<"$page" || { echo "bad manual page $man"; exit 1; }

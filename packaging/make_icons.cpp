@@ -1,6 +1,6 @@
 // Draws each registered program's icon with the programs' own canvas: a small picture of what the
-// program shows (its icon.cpp), written as a 64 x 64 PNG per program into the folder given as the
-// only argument.
+// program shows (its icon.cpp), drawn at each size given (the desktops' icon theme's, hicolor) and
+// written as <folder>/<size>x<size>/<program>.png.
 
 #include "packaging/framed_icons.h"
 #include "platform/canvas.h"
@@ -10,9 +10,11 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace vcl;
 
@@ -20,8 +22,9 @@ namespace {
 
 // A build that went on without an icon would only fail later, at install: stop here and say why.
 void Save(const TCanvas& c, const QString& dir, const char* name) {
-    const QString path = dir + "/" + name + ".png";
-    if (!CanvasImage(c).save(path, "PNG")) {
+    const QString folder = QString("%1/%2x%2").arg(dir).arg(c.Width());
+    const QString path = folder + "/" + name + ".png";
+    if (!QDir().mkpath(folder) || !CanvasImage(c).save(path, "PNG")) {
         std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));
         std::exit(1);
     }
@@ -31,16 +34,15 @@ void Save(const TCanvas& c, const QString& dir, const char* name) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make_icons <folder>\n");
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty() || std::find(sizes.begin(), sizes.end(), 0) != sizes.end()) {
+        std::fprintf(stderr, "usage: make_icons <folder> <size>...\n");
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(dir)) {
-        std::fprintf(stderr, "make_icons: cannot create the folder %s\n", qPrintable(dir));
-        return 1;
-    }
-
-    icons::DrawEach([&](const TCanvas& canvas, const char* name) { Save(canvas, dir, name); });
+    icons::DrawEach(sizes, [&](const char* name, const std::vector<TCanvas>& pictures) {
+        for (const TCanvas& picture : pictures) Save(picture, dir, name);
+    });
     return 0;
 }

@@ -25,8 +25,13 @@ void Gasket(vcl::TCanvas& c, int x1, int y1, int x2, int y2, int x3, int y3, int
 }  // namespace
 
 void DrawIcon(vcl::TCanvas& c) {
+    const int size = c.Width();
+    const auto at = [size](int v) { return v * size / 64; };  // a 64-pixel icon's place, in proportion
+    // As deep as leaves the smallest triangles six pixels wide, so that each is seen.
+    int depth = 0;
+    for (int side = at(56); side / 2 >= 6; side /= 2) ++depth;
     c.Brush.Color = vcl::clBlack;
-    Gasket(c, 4, 6, 60, 6, 32, 54, 3);
+    Gasket(c, at(4), at(6), at(60), at(6), at(32), at(54), depth);
 }
 
 }  // namespace trigasket

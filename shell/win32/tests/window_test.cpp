@@ -1,6 +1,7 @@
 // The Win32 window of a form driven by real input (SendInput) and read back from the system: its
 // place, its keyboard, its names for a screen reader, its report box and its image.
 
+#include "packaging/framed_icons.h"
 #include "platform/rtl.h"
 #include "platform/win32/bridge.h"
 #include "shell/application.h"
@@ -542,6 +543,45 @@ TEST(Win32Process, CarriesItsManifestAndItsVersionInformation) {
     EXPECT_EQ(value(L"OriginalFilename"), "gcdlcm.exe");
     EXPECT_NE(value(L"LegalCopyright").find("the recursion suite developers"), std::string::npos);
     EXPECT_NE(value(L"LegalCopyright").find("MIT"), std::string::npos);
+}
+
+// Windows shows each program's icon at each size it asks for (16 and 24 in title bars and lists,
+// 32 and 48 on the desktop and in Explorer, 256 in large views) as the icon's code drew it for that
+// size, not shrunk or stretched from another.
+TEST(Win32Process, ShowsItsIconAtEachSizeAsDrawnForThatSize) {
+    int programs = 0;
+    icons::DrawEach({16, 24, 32, 48, 256}, [&](const char* name, const std::vector<TCanvas>& drawn) {
+        SCOPED_TRACE(name);
+        ++programs;
+        std::wstring path = ui::Widen(std::string(PROGRAMS_FOLDER "/") + name + "/" + name + ".exe");
+        if (path.starts_with(L"/")) path = L"Z:" + path;
+        const HMODULE file =
+            LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(file, nullptr);
+        for (const TCanvas& want : drawn) {
+            const int size = want.Width();
+            const auto icon = static_cast<HICON>(LoadImageW(file, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+            ASSERT_NE(icon, nullptr) << size;
+            ICONINFO info{};
+            ASSERT_TRUE(GetIconInfo(icon, &info));
+            BITMAPINFO format{};
+            format.bmiHeader = {sizeof format.bmiHeader, size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            std::vector<uint32_t> shown(static_cast<size_t>(size * size));
+            const HDC screen = GetDC(nullptr);
+            EXPECT_EQ(
+                GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(size), shown.data(), &format, DIB_RGB_COLORS),
+                size);
+            ReleaseDC(nullptr, screen);
+            DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+            DestroyIcon(icon);
+            int differing = 0;
+            for (size_t i = 0; i < shown.size(); ++i) differing += ((shown[i] ^ want.Bits()[i]) & 0xFFFFFFu) != 0;
+            EXPECT_EQ(differing, 0) << "of the " << size << " x " << size << " icon's pixels";
+        }
+        FreeLibrary(file);
+    });
+    EXPECT_EQ(programs, 6);
 }
 
 // Where a process has loaded the library of this name from, in lower case; empty where it has not.
