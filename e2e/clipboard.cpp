@@ -271,4 +271,45 @@ std::string CopyField(unsigned long window, QPoint at) {
     return WaitForClipboard(kNoCopyYet);
 }
 
+ClipboardManager::ClipboardManager() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    manager_ = XInternAtom(display_, "CLIPBOARD_MANAGER", False);
+    saveTargets_ = XInternAtom(display_, "SAVE_TARGETS", False);
+    XSetSelectionOwner(display_, manager_, window_, CurrentTime);
+    XFlush(display_);
+}
+
+ClipboardManager::~ClipboardManager() {
+    if (display_) XCloseDisplay(display_);
+}
+
+bool ClipboardManager::Running() const { return display_ && XGetSelectionOwner(display_, manager_) == window_; }
+
+bool ClipboardManager::Serve() {
+    while (display_ && XPending(display_)) {
+        XEvent event{};
+        XNextEvent(display_, &event);
+        if (event.type != SelectionRequest) continue;
+        const XSelectionRequestEvent& request = event.xselectionrequest;
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.display = display_;
+        reply.requestor = request.requestor;
+        reply.selection = request.selection;
+        reply.target = request.target;
+        reply.time = request.time;
+        reply.property = None;
+        // The program that asks waits for the answer, and meanwhile gives its clipboard's text.
+        if (request.selection == manager_ && request.target == saveTargets_) {
+            asked_ = true;
+            saved_ = ClipboardRequest().Text(QDeadlineTimer(10000));
+            reply.property = request.property;
+        }
+        XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+        XFlush(display_);
+    }
+    return asked_;
+}
+
 }  // namespace e2e

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace e2e {
@@ -28,5 +29,31 @@ std::string CopyFocused(int timeoutMs = 60000);
 // Selects the whole text of the field under the point, copies it and reads the clipboard.
 std::string CopyField(unsigned long window, QPoint at);
 inline std::string CopyField(unsigned long window, int x, int y) { return CopyField(window, QPoint(x, y)); }
+
+// A clipboard manager, as desktops run one, on a connection of its own: it holds the
+// CLIPBOARD_MANAGER selection, and when a program that owns the clipboard ends and asks it to save
+// the clipboard (SAVE_TARGETS), it reads the clipboard's text before it answers, so that the text
+// outlives the program.
+class ClipboardManager {
+public:
+    ClipboardManager();
+    ~ClipboardManager();
+    ClipboardManager(const ClipboardManager&) = delete;
+    ClipboardManager& operator=(const ClipboardManager&) = delete;
+
+    // Whether it holds the selection.
+    bool Running() const;
+    // Answers the requests that have come; true once a program has asked it to save the clipboard.
+    bool Serve();
+    // The text it saved; nothing where no program asked, or the clipboard gave none in time.
+    const std::optional<std::string>& Saved() const { return saved_; }
+
+private:
+    struct _XDisplay* display_;
+    unsigned long window_ = 0;
+    unsigned long manager_ = 0, saveTargets_ = 0;
+    bool asked_ = false;
+    std::optional<std::string> saved_;
+};
 
 }  // namespace e2e

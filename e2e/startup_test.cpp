@@ -114,3 +114,34 @@ TEST(Startup, TheCommandLineIsNotRead) {
     EXPECT_EQ(program.WaitForExit(), 0);
 }
 #endif
+
+#ifdef APP_GCDLCM
+// The toolkit's messages of its start are held back while it starts (shell/qt/display.cpp) and
+// passed on once it has: where the user's list of platforms falls back from one that cannot be
+// used to the next, the toolkit's word on why reaches the user, and the window opens on the next.
+TEST(Startup, WhereTheChosenPlatformsFallBackTheToolkitsReasonReachesTheUser) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = ProgramEnvironment(Server->Display());
+    env.insert("QT_QPA_PLATFORM", "wayland;xcb");
+    env.insert("WAYLAND_DISPLAY", "wayland-nobody");
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setStandardErrorFile(runtime.filePath("stderr.txt"));
+    program.start(APP_GCDLCM, {});
+    ASSERT_TRUE(program.waitForStarted());
+    unsigned long window = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (window = FindWindow(program.processId(), "Form1")) != 0; }, 20000))
+        << "the window did not open on the X server";
+    if (window) CloseWindow(window);
+    if (!program.waitForFinished(20000)) program.kill();
+    program.waitForFinished();
+    EXPECT_EQ(program.exitCode(), 0);
+    QFile err(runtime.filePath("stderr.txt"));
+    ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+    const QString said = QString::fromUtf8(err.readAll());
+    EXPECT_TRUE(said.contains("Could not load the Qt platform plugin \"wayland\"")) << said.toStdString();
+}
+#endif

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -120,6 +121,65 @@ TEST(Wayland, WhereAnXServerAnswersBesideWaylandTheWindowOpensThereAtItsStoredPo
     ASSERT_NE(window, 0u) << "the window went to Wayland although an X server answers";
     EXPECT_EQ(WindowGeometry(window), QRect(QPoint(layout.front().left, layout.front().top), StoredSize(layout)));
     CloseWindow(window);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+#endif
+
+// Where the program ends decides what it leaves behind. On Wayland it ends once its windows are
+// gone, before the toolkit's teardown of the connection, which can hang: what it sends the
+// compositor (WAYLAND_DEBUG's trace) ends with its window's teardown, and never reaches the
+// shell's global being given back, which that teardown begins with.
+#ifdef APP_GCDLCM
+TEST(Wayland, OnWaylandTheProgramEndsOnceItsWindowIsGoneBeforeTheToolkitTearsDownTheConnection) {
+    Weston weston;
+    ASSERT_TRUE(weston.Running());
+    const AccessibilityBus& bus = AccessibilityBus::Shared();
+    ASSERT_TRUE(bus.Running()) << bus.Failure();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DISPLAY"}) env.remove(name);
+    env.insert("WAYLAND_DISPLAY", weston.Socket());
+    env.insert("XDG_RUNTIME_DIR", weston.RuntimeDir());
+    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus.Address()));
+    env.insert("WAYLAND_DEBUG", "client");
+    const QString trace = weston.RuntimeDir() + "/trace.txt";
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setStandardErrorFile(trace);
+    program.start(APP_GCDLCM, {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_FALSE(AccessibleTree(program.processId(), "Form1").empty()) << "no window on Wayland";
+    for (int ask = 0; ask < 30 && program.state() != QProcess::NotRunning; ++ask) {
+        weston.CloseWindows();
+        program.waitForFinished(500);
+    }
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString sent = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(sent.contains(QRegularExpression(R"(-> xdg_toplevel@\d+\.destroy\(\))")))
+        << "the window was not taken down";
+    EXPECT_FALSE(sent.contains(QRegularExpression(R"(-> xdg_wm_base@\d+\.destroy\(\))")))
+        << "the program went on into the toolkit's teardown of the connection";
+}
+
+// On X11 the program ends through the toolkit's teardown, which has no such hang and does what a
+// user's desktop relies on: a program that owns the clipboard as it ends hands the text to the
+// desktop's clipboard manager, so a result copied from the window can be pasted after it closed.
+TEST(Wayland, OnAnXServerTheProgramEndsThroughTheToolkitWhichHandsItsClipboardToTheManager) {
+    ClipboardManager manager;
+    ASSERT_TRUE(manager.Running()) << "this process could not be the clipboard manager";
+    Program program(APP_GCDLCM, ProgramEnvironment(Server->Display()));
+    const auto window = program.WaitForWindow("Form1");
+    ASSERT_NE(window, 0u);
+    Focus(window);
+    ASSERT_TRUE(WaitForFocus(window));
+    ASSERT_EQ(CopyFocused(), "18") << "a='s text, which the focus selected";
+    CloseWindow(window);
+    EXPECT_TRUE(WaitUntil([&] { return manager.Serve(); }, 20000))
+        << "the program ended without handing its clipboard to the manager";
+    EXPECT_EQ(manager.Saved(), "18");
     EXPECT_EQ(program.WaitForExit(), 0);
 }
 #endif
