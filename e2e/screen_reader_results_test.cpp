@@ -160,9 +160,11 @@ TEST_F(Reading, GcdlcmTellsBothResultsByTheirCaptionsAndForARefusedPairOnlyTheRe
     ASSERT_LT(moved, orca_->Said().size()) << "Orca said" << Quoted(orca_->Said(), from, SIZE_MAX);
     EXPECT_EQ(CountTold(orca_->Said(), from, moved, both), 1u) << "Orca said" << Quoted(orca_->Said(), from, moved);
 
-    // a= refused: the report box is told, and no result.
-    Click(window_, Middle(*layout_, "EditA"));
-    Key("ctrl+a");
+    // a= refused: the report box is told, and no result. The field is reached by Tab, which
+    // selects its text, and typed into once Orca has told it has the focus: a click's focus could
+    // still be on its way when the key arrives.
+    ASSERT_LT(TabTo("n(a,b)= text."), orca_->Said().size()) << "Orca said" << Quoted(orca_->Said(), moved, SIZE_MAX);
+    ASSERT_LT(TabTo("a= text."), orca_->Said().size()) << "Orca said" << Quoted(orca_->Said(), moved, SIZE_MAX);
     Type("x");
     from = orca_->Said().size();
     Click(window_, Middle(*layout_, "Button1"));
