@@ -186,7 +186,7 @@ TEST_P(Ridgeline, PaintsTheRunsFirstLineToTheClientWidth) {
     ridgeline::DrawRidge(expected, client.width());
     const QImage shown = ShownIn("Image1");
     EXPECT_GT(testsupport::CountColor(shown, vcl::clBlack), 300);
-    EXPECT_TRUE(testsupport::SameImage(shown, vcl::CanvasImage(expected)));
+    EXPECT_TRUE(testsupport::SameImage(shown, vcl::qt::CanvasImage(expected)));
     EXPECT_EQ(CloseAndWaitForExit(), 0);
 }
 #endif
@@ -237,7 +237,7 @@ TEST_P(Inkpour, FillsADrawnOutlineAndWritesTheCount) {
     CanvasFill surface(canvas);
     inkpour::TFillContext fill{map, surface};
     inkpour::SeedFill(fill, press.x(), press.y(), inkpour::kFilled, inkpour::kBorder);
-    const QImage filled = vcl::CanvasImage(canvas);
+    const QImage filled = vcl::qt::CanvasImage(canvas);
     // The outline's inside is 199 x 149 pixels.
     ASSERT_EQ(fill.FilledCount, 199 * 149);
 
@@ -270,7 +270,8 @@ TEST_P(Inkpour, FillsADrawnOutlineAndWritesTheCount) {
         box.TextOut(press.x(), press.y(), text);
         const QRect at(press, QSize(extent.cx, extent.cy));
         EXPECT_EQ(cell, at) << "the count's cell is not the extent of " << text;
-        EXPECT_TRUE(testsupport::SameImage(written, vcl::CanvasImage(box).copy(at))) << "the written count is " << text;
+        EXPECT_TRUE(testsupport::SameImage(written, vcl::qt::CanvasImage(box).copy(at)))
+            << "the written count is " << text;
     }
     EXPECT_EQ(CloseAndWaitForExit(), 0);
 }

@@ -24,7 +24,7 @@ namespace {
 void Save(const TCanvas& c, const QString& dir, const char* name) {
     const QString folder = QString("%1/%2x%2").arg(dir).arg(c.Width());
     const QString path = folder + "/" + name + ".png";
-    if (!QDir().mkpath(folder) || !CanvasImage(c).save(path, "PNG")) {
+    if (!QDir().mkpath(folder) || !qt::CanvasImage(c).save(path, "PNG")) {
         std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));
         std::exit(1);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The controls of the windows, with the small face the handlers use: captions and texts as UTF-8
 // strings, and events as plain function objects. Each control holds its window toolkit's part
-// privately; the toolkit's backend (platform/qt/ for Qt) makes it and looks inside it. The window
-// that owns the controls (shell/form.h) places them and binds their events.
+// (platform/backend.h says what a backend does for it) and keeps here what is the same on every
+// toolkit. The window that owns the controls (shell/form.h) places them and binds their events.
 
+#include "platform/backend.h"
 #include "platform/canvas.h"
 
 #include <cstdint>
@@ -30,14 +31,6 @@ using TShiftState = unsigned;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 
-// The toolkit's part of a control, which the backend derives its own from.
-class NativeControl {
-public:
-    virtual ~NativeControl() = default;
-};
-// The client area of a window, where the backend makes controls.
-class NativeParent;
-
 // What every control has: a name, a place in its window's client area, a tab order.
 class TControl : public TObject {
 public:
@@ -47,11 +40,11 @@ public:
     std::string Name;
     int TabOrder = -1;
 
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
-    void SetBounds(int left, int top, int width, int height);
+    int Left() const { return native_->Bounds().left; }
+    int Top() const { return native_->Bounds().top; }
+    int Width() const { return native_->Bounds().width; }
+    int Height() const { return native_->Bounds().height; }
+    void SetBounds(int left, int top, int width, int height) { native_->SetBounds({left, top, width, height}); }
     // Whether Tab stops on the control.
     virtual bool TabStop() const { return true; }
 
@@ -69,10 +62,15 @@ class TButton : public TControl {
 public:
     explicit TButton(NativeParent& parent);
 
-    std::string Caption() const;
+    std::string Caption() const { return caption_; }
     void SetCaption(std::string_view caption);
 
     TNotifyEvent OnClick;
+    // The button is pressed: calls OnClick where one is bound.
+    void Click();
+
+private:
+    std::string caption_;
 };
 
 class TEdit : public TControl {
@@ -86,6 +84,8 @@ public:
     void SetText(std::string_view text);
 
     TNotifyEvent OnChange;
+    // The text has changed: calls OnChange where one is bound.
+    void Changed();
 };
 
 // A caption that sizes itself to its text. Tab passes over a static text; a label takes no focus.
@@ -94,8 +94,11 @@ public:
     explicit TStaticText(NativeParent& parent);
     bool TabStop() const override { return false; }
 
-    std::string Caption() const;
+    std::string Caption() const { return caption_; }
     void SetCaption(std::string_view caption);
+
+private:
+    std::string caption_;
 };
 
 class TLabel : public TStaticText {
@@ -121,38 +124,64 @@ public:
     void Repaint();
 
     TMouseEvent OnMouseDown;
+    // A press the toolkit hands the image, at a position in the surface's pixels (cut down, never
+    // rounded, where the screen is scaled), with the keys and buttons held. A press outside the
+    // image reaches OnMouseDown only while the left button, pressed on the image, is held; then
+    // its position lies outside the surface. Returns whether it reached OnMouseDown.
+    bool MousePressed(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+    // The hold of the left button pressed on the image has ended, also where another window took
+    // the mouse.
+    void MouseReleased() { leftPressedHere_ = false; }
 
 private:
     std::unique_ptr<TCanvas> canvas_;
+    // Whether the left button's latest press was on the image.
+    bool leftPressedHere_ = false;
+};
+
+// The shape of a grid.
+struct TGridSettings {
+    int colCount = 5;
+    int rowCount = 5;
+    int fixedCols = 1;
+    int fixedRows = 1;
+    int defaultColWidth = 64;
+    int defaultRowHeight = 24;
+    bool verticalScrollBar = true;
+    bool horizontalScrollBar = true;
+    // What each column holds, told to a screen reader; no header is shown.
+    std::vector<std::string> columnNames;
 };
 
 // A grid of texts: column 0 fixed (button face, not selectable), no header row, cells that can
-// be selected but not edited. The texts are held by column, not in the toolkit; a column has none
-// until its first write.
+// be selected but not edited. The texts are held here by column, not in the toolkit, which reads
+// them when it paints; a column has none until its first write.
 class TStringGrid : public TControl {
 public:
-    struct Settings {
-        int colCount = 5;
-        int rowCount = 5;
-        int fixedCols = 1;
-        int fixedRows = 1;
-        int defaultColWidth = 64;
-        int defaultRowHeight = 24;
-        bool verticalScrollBar = true;
-        bool horizontalScrollBar = true;
-        // What each column holds, told to a screen reader; no header is shown.
-        std::vector<std::string> columnNames;
-    };
+    using Settings = TGridSettings;
 
     explicit TStringGrid(NativeParent& parent);
 
     void Configure(const Settings& settings);
-    int ColCount() const;
-    int RowCount() const;
+    int ColCount() const { return cols_; }
+    int RowCount() const { return rows_; }
 
+    // The text of a cell; empty for a cell that does not exist.
     const std::string& Cell(int col, int row) const;
-    // The cell holds exactly the new text and shows it when the grid is next painted.
+    // The cell holds exactly the new text and shows it when the grid is next painted. A cell that
+    // does not exist is no place to write to.
     void SetCell(int col, int row, std::string_view text);
+    // The toolkit paints the grid: a later write asks for its column to be painted again.
+    void Painting();
+
+private:
+    bool Valid(int col, int row) const { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
+
+    int cols_ = 0;
+    int rows_ = 0;
+    std::vector<std::vector<std::string>> columns_;
+    // Per column: a paint has been asked for since the last one.
+    std::vector<char> columnRepaintRequested_;
 };
 
 }  // namespace vcl

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: creates the main window, runs the message loop, ends the program,
 // and reports an error that escapes a handler. The loop and the report box are the toolkit's
-// (shell/qt/ for Qt); the rest is the same on every toolkit.
+// (shell/backend.h); the rest is the same on every toolkit.
 
 #include "shell/form.h"
 #include "shell/report.h"
@@ -24,8 +24,10 @@ public:
         form->Build(F::Layout(), metrics);
     }
 
-    // Shows the main window and takes messages until the program is told to end.
-    void Run();
+    // Shows the main window and takes messages until the program is told to end. Returns true
+    // once the loop has ended, false where the loop is the toolkit's host's, which goes on after
+    // Run has returned (NativeToolkit::Run).
+    bool Run();
     // Asks the message loop to end; returns at once.
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -43,10 +45,6 @@ public:
     void Reset();
 
 private:
-    // Ends the hold of a control on the mouse while its button is down, so that the report box
-    // gets the mouse; each toolkit's own.
-    void ReleaseMouse();
-
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
 };

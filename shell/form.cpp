@@ -10,7 +10,7 @@ namespace shell {
 
 using namespace vcl;
 
-TForm::TForm() : window_(MakeNativeWindow(*this)) {}
+TForm::TForm() : window_(Backend().MakeWindow(*this)) {}
 
 TForm::~TForm() {
     // The controls go before the window they stand in.
@@ -18,9 +18,8 @@ TForm::~TForm() {
     if (Application.MainForm() == this) Application.Reset();
 }
 
-std::string TForm::Caption() const { return window_->Caption(); }
-int TForm::ClientWidth() const { return window_->ClientWidth(); }
-int TForm::ClientHeight() const { return window_->ClientHeight(); }
+int TForm::ClientWidth() const { return window_->ClientSize().cx; }
+int TForm::ClientHeight() const { return window_->ClientSize().cy; }
 void TForm::Show() { window_->Show(); }
 bool TForm::Visible() const { return window_->Visible(); }
 
@@ -28,9 +27,14 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
     CheckTable(layout, face_);
     const Row& window = layout.front();
 
-    // The font follows the screen's pixels per inch; where its text then measures other than the
-    // stored height, every control's edges are scaled by that ratio.
-    const int measured = window_->Prepare(window, metrics);
+    // The font follows the screen's pixels per inch (96 where the screen tells none); where its
+    // text then measures other than the stored height, every control's edges are scaled by that
+    // ratio.
+    pixelsPerInch_ = metrics.pixelsPerInch > 0 ? metrics.pixelsPerInch : window_->ScreenPixelsPerInch();
+    if (pixelsPerInch_ <= 0) pixelsPerInch_ = 96;
+    caption_ = window.text;
+    int measured = window_->Prepare(window, pixelsPerInch_);
+    if (metrics.textHeight > 0) measured = metrics.textHeight;
     int contentRight = 0;
     int contentBottom = 0;
     for (size_t i = 1; i < layout.size(); ++i) {
@@ -100,7 +104,7 @@ TControl& TForm::CreateControl(const Row& row) {
     case Kind::TImage: {
         auto image = std::make_unique<TImage>(parent);
         // Text on the surface follows the same screen resolution as the window's text.
-        image->PixelsPerInch = window_->PixelsPerInch();
+        image->PixelsPerInch = pixelsPerInch_;
         control = std::move(image);
         break;
     }

@@ -11,6 +11,14 @@ std::string ReportText(const std::string& message) {
     return message;
 }
 
+ReportParts SplitReport(const std::string& message, size_t quoteBegin, size_t quoteEnd) {
+    std::string report = ReportText(message);
+    if (quoteBegin >= quoteEnd || quoteEnd > message.size()) return {std::move(report), {}, {}};
+    return {report.substr(0, quoteBegin), report.substr(quoteBegin, quoteEnd - quoteBegin), report.substr(quoteEnd)};
+}
+
+int MaxQuoteWidth(int screenWidth) { return std::clamp(screenWidth / 3, 100, 400); }
+
 std::string TitleFromPath(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

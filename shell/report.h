@@ -14,6 +14,19 @@ namespace shell {
 // "." in the character table (a letter, a digit, "?" or ":").
 std::string ReportText(const std::string& message);
 
+// The report's text (ReportText of the message) split around its quote: the bytes from quoteBegin
+// to quoteEnd, where they lie in the message; none where both are 0.
+struct ReportParts {
+    std::string before;
+    std::string quote;
+    std::string after;
+};
+ReportParts SplitReport(const std::string& message, size_t quoteBegin, size_t quoteEnd);
+
+// The widest a quote is shown in a report box on a screen this wide: a third of it, so that the
+// box with its icon and the rest of the sentence fits on the screen, within 100 to 400 pixels.
+int MaxQuoteWidth(int screenWidth);
+
 // The default title: the program file's name without its directory and without everything from
 // its first full stop, every letter after the first in lower case.
 std::string TitleFromPath(const std::string& path);

@@ -69,7 +69,7 @@ QString EvidenceStem(const std::string& relativePath) {
 }
 
 ::testing::AssertionResult MatchesGolden(const vcl::TCanvas& canvas, const std::string& relativePath) {
-    return MatchesGolden(vcl::CanvasImage(canvas), relativePath);
+    return MatchesGolden(vcl::qt::CanvasImage(canvas), relativePath);
 }
 
 }  // namespace testsupport

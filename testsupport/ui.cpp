@@ -72,7 +72,7 @@ QImage Shown(QWidget* widget) { return widget->grab().toImage().convertToFormat(
 
 ::testing::AssertionResult ShowsItsSurface(vcl::TImage* image) {
     if (!image->HasCanvas()) return ::testing::AssertionFailure() << image->Name << " has no surface yet";
-    return SameImage(Shown(Q(image)), vcl::CanvasImage(image->Canvas()));
+    return SameImage(Shown(Q(image)), vcl::qt::CanvasImage(image->Canvas()));
 }
 
 namespace {

@@ -471,6 +471,6 @@ TEST_F(InkpourWindow, TheWindowShowsThePictureAtTheImagesPlace) {
     EXPECT_EQ(Surface().Pixel(120, 100), kGrey);
     const QImage shown = testsupport::Shown(form);
     const QRect place(Q(form->Image1)->mapTo(Q(form), QPoint(0, 0)), QSize(kImageWidth, kImageHeight));
-    EXPECT_TRUE(testsupport::SameImage(shown.copy(place), CanvasImage(Surface())));
+    EXPECT_TRUE(testsupport::SameImage(shown.copy(place), qt::CanvasImage(Surface())));
     EXPECT_EQ(PixelColor(shown, place.left() - 1, place.top()), ColorToRGB(clBtnFace)) << "the window around it";
 }

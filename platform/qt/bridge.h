@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-namespace vcl {
+namespace vcl::qt {
 
 inline QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -24,4 +24,4 @@ inline QImage CanvasImage(const TCanvas& canvas) {
                   QImage::Format_RGB32);
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

@@ -1,10 +1,8 @@
-// Text on the drawing surface. Glyph shapes come from Qt's font engine, with smoothing turned off,
-// and every glyph pixel is then set to exactly the font colour, so text on the surface holds no
-// blended colours.
+// The surface's text on Qt: glyph shapes from Qt's font engine, with smoothing turned off.
 
-#include "platform/canvas.h"
-#include "platform/qt/fonts.h"
+#include "platform/backend.h"
 #include "platform/qt/bridge.h"
+#include "platform/qt/fonts.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -13,6 +11,8 @@
 
 namespace vcl {
 
+namespace qt {
+
 namespace {
 
 // The points at 96 pixels per inch, then scaled to the screen's resolution as the window's font is.
@@ -20,45 +20,41 @@ QFont SurfaceFont(const TFont& font) {
     return PlatformFont(font.Name, -((font.Size * 96 + 36) / 72), font.PixelsPerInch);
 }
 
+class QtPlatform final : public NativePlatform {
+public:
+    GlyphMask RasterizeText(const TFont& font, std::string_view text) const override {
+        const QFont qfont = SurfaceFont(font);
+        const QFontMetrics metrics(qfont);
+        const QString s = ToQString(text);
+        GlyphMask mask{metrics.horizontalAdvance(s), metrics.height(), {}};
+        if (mask.width <= 0 || mask.height <= 0) return mask;
+        QImage glyphs(mask.width, mask.height, QImage::Format_Grayscale8);
+        // Drawn black on white, as on paper; a glyph pixel is a dark one.
+        glyphs.fill(255);
+        {
+            QPainter p(&glyphs);
+            p.setFont(qfont);
+            p.setPen(Qt::black);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.drawText(0, metrics.ascent(), s);
+        }
+        mask.coverage.resize(static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height));
+        for (int y = 0; y < mask.height; ++y) {
+            const uchar* row = glyphs.constScanLine(y);
+            uint8_t* out = mask.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(mask.width);
+            for (int x = 0; x < mask.width; ++x) out[x] = static_cast<uint8_t>(255 - row[x]);
+        }
+        return mask;
+    }
+};
+
 }  // namespace
 
-TSize TCanvas::TextExtent(std::string_view text) const {
-    const QFontMetrics metrics(SurfaceFont(Font));
-    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
-}
+}  // namespace qt
 
-void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
-    const QFont font = SurfaceFont(Font);
-    const QFontMetrics metrics(font);
-    const QString s = ToQString(text);
-    const int w = metrics.horizontalAdvance(s);
-    const int h = metrics.height();
-    penPos_ = {static_cast<int32_t>(std::min<int64_t>(int64_t{x} + w, INT32_MAX)), y};
-    if (w <= 0 || h <= 0) return;
-
-    QImage glyphs(w, h, QImage::Format_Grayscale8);
-    glyphs.fill(255);
-    {
-        QPainter p(&glyphs);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.drawText(0, metrics.ascent(), s);
-    }
-    const uint32_t ink = ColorToWord(Font.Color);
-    const uint32_t box = ColorToWord(Brush.Color);
-    for (int gy = 0; gy < h; ++gy) {
-        const int64_t sy = int64_t{y} + gy;
-        if (sy < 0 || sy >= height_) continue;
-        const uchar* row = glyphs.constScanLine(gy);
-        for (int gx = 0; gx < w; ++gx) {
-            const int64_t sx = int64_t{x} + gx;
-            if (sx < 0 || sx >= width_) continue;
-            Put(static_cast<int32_t>(sx), static_cast<int32_t>(sy), row[gx] < 128 ? ink : box);
-        }
-    }
-    Touch();
-    if (onText_) onText_(text);
+NativePlatform& Backend() {
+    static qt::QtPlatform platform;
+    return platform;
 }
 
 }  // namespace vcl

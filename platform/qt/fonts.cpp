@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace vcl {
+namespace vcl::qt {
 
 QFont PlatformFont(const std::string& name, int height, int screenPpi) {
     // DejaVu Sans at 11 pixels measures 13 pixels of text height: the text height the layout
@@ -18,4 +18,4 @@ QFont PlatformFont(const std::string& name, int height, int screenPpi) {
     return font;
 }
 
-}  // namespace vcl
+}  // namespace vcl::qt

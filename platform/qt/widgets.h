@@ -11,25 +11,30 @@
 #include <QTableView>
 #include <QWidget>
 
-namespace vcl {
+namespace vcl::qt {
 
 // The toolkit's part of a control on Qt: its widget.
-class NativeWidget : public NativeControl {
+class NativeWidget {
 public:
+    virtual ~NativeWidget() = default;
     virtual QWidget* Widget() = 0;
 };
 
 // Where controls are made: the widget that holds a window's controls.
-class NativeParent {
+class WidgetParent final : public NativeParent {
 public:
-    explicit NativeParent(QWidget* widget) : widget_(widget) {}
+    explicit WidgetParent(QWidget* widget) : widget_(widget) {}
     QWidget* Widget() const { return widget_; }
+
+    std::unique_ptr<NativeButton> MakeButton(TButton& owner) override;
+    std::unique_ptr<NativeEdit> MakeEdit(TEdit& owner) override;
+    std::unique_ptr<NativeStaticText> MakeStaticText(TStaticText& owner) override;
+    std::unique_ptr<NativeImage> MakeImage(TImage& owner) override;
+    std::unique_ptr<NativeGrid> MakeGrid(TStringGrid& owner) override;
 
 private:
     QWidget* widget_;
 };
-
-namespace qt {
 
 // The widget behind a control.
 QWidget* Widget(const TControl* control);
@@ -38,6 +43,7 @@ QLineEdit* Widget(const TEdit* edit);
 QLabel* Widget(const TStaticText* text);
 QTableView* Widget(const TStringGrid* grid);
 
-}  // namespace qt
+// The grid's widget, made in the parent's widget (grid.cpp).
+std::unique_ptr<NativeGrid> MakeGridWidget(QWidget* parent, TStringGrid& owner);
 
-}  // namespace vcl
+}  // namespace vcl::qt

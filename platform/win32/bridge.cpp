@@ -2,9 +2,7 @@
 
 #include "platform/win32/bridge.h"
 
-namespace vcl {
-
-namespace win32 {
+namespace vcl::win32 {
 
 std::wstring Widen(std::string_view text) {
     if (text.empty()) return {};
@@ -36,9 +34,7 @@ bool RegisterChildClass(const wchar_t* name, WNDPROC procedure) {
     return RegisterClassExW(&wc) != 0;
 }
 
-HWND Handle(const TControl* control) { return static_cast<NativeHandle&>(control->Native()).Handle(); }
-
-}  // namespace win32
+HWND Handle(const TControl* control) { return dynamic_cast<NativeHandle&>(control->Native()).Handle(); }
 
 namespace {
 
@@ -92,4 +88,4 @@ bool NativeHandle::DispatchToChild(UINT message, WPARAM wParam, LPARAM lParam, L
     return control && control->ParentMessage(message, wParam, lParam, result);
 }
 
-}  // namespace vcl
+}  // namespace vcl::win32

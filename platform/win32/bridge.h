@@ -13,19 +13,16 @@
 #endif
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-namespace vcl {
-
-namespace win32 {
+namespace vcl::win32 {
 
 // UTF-8 to UTF-16; a byte that starts no valid UTF-8 sequence becomes U+FFFD.
 std::wstring Widen(std::string_view text);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Narrow(std::wstring_view text);
-
-}  // namespace win32
 
 // The toolkit's part of a control on Windows: its child window, which lives as long as this.
 //
@@ -33,12 +30,12 @@ std::string Narrow(std::wstring_view text);
 // WM_VSCROLL and WM_HSCROLL from a control) the window holding the controls hands to that child's
 // ParentMessage. The window gives each control it adopts its font with WM_SETFONT; a control of a
 // window class of its own keeps it and answers WM_GETFONT.
-class NativeHandle : public NativeControl {
+class NativeHandle {
 public:
     NativeHandle() = default;
     NativeHandle(const NativeHandle&) = delete;
     NativeHandle& operator=(const NativeHandle&) = delete;
-    ~NativeHandle() override;
+    virtual ~NativeHandle();
 
     HWND Handle() const { return hwnd_; }
 
@@ -61,17 +58,39 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-// Where controls are made: the client window that holds a window's controls.
-class NativeParent {
+// A control's child window with the face F of its control: its place read and set on the window.
+template <class F>
+class ChildControl : public F, public NativeHandle {
 public:
-    explicit NativeParent(HWND hwnd) : hwnd_(hwnd) {}
+    TBounds Bounds() const override {
+        RECT r;
+        GetWindowRect(Handle(), &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&r), 2);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    void SetBounds(const TBounds& b) override {
+        SetWindowPos(Handle(), nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+};
+
+// Where controls are made: the client window that holds a window's controls.
+class WindowParent final : public NativeParent {
+public:
+    explicit WindowParent(HWND hwnd) : hwnd_(hwnd) {}
     HWND Handle() const { return hwnd_; }
+
+    std::unique_ptr<NativeButton> MakeButton(TButton& owner) override;
+    std::unique_ptr<NativeEdit> MakeEdit(TEdit& owner) override;
+    std::unique_ptr<NativeStaticText> MakeStaticText(TStaticText& owner) override;
+    std::unique_ptr<NativeImage> MakeImage(TImage& owner) override;
+    std::unique_ptr<NativeGrid> MakeGrid(TStringGrid& owner) override;
 
 private:
     HWND hwnd_;
 };
 
-namespace win32 {
+// The grid's window, made in the parent window (grid.cpp).
+std::unique_ptr<NativeGrid> MakeGridWindow(HWND parent, TStringGrid& owner);
 
 // The program's module, whose window classes the controls register.
 HINSTANCE Instance();
@@ -82,6 +101,4 @@ bool RegisterChildClass(const wchar_t* name, WNDPROC procedure);
 // The child window behind a control.
 HWND Handle(const TControl* control);
 
-}  // namespace win32
-
-}  // namespace vcl
+}  // namespace vcl::win32

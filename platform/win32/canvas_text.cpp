@@ -2,13 +2,10 @@
 // in the East European character set, so the Czech letters are drawn whatever code page the user's
 // locale has (in the default set the font follows that code page and drops them). Where no "MS Sans
 // Serif" has that set, the font mapper takes the nearest font that has it. The glyphs are drawn
-// black on white into a bitmap of their own, and every glyph pixel is then set to exactly the font
-// colour and every other pixel of the text's cell to the brush colour.
+// black on white into a bitmap of their own, whose dark pixels make the glyph mask.
 
-#include "platform/canvas.h"
+#include "platform/backend.h"
 #include "platform/win32/bridge.h"
-// The surface's own TextOut, not the macro that names GDI's narrow or wide one.
-#undef TextOut
 
 #include <algorithm>
 #include <cstdint>
@@ -16,9 +13,9 @@
 
 namespace vcl {
 
-namespace {
+namespace win32 {
 
-using win32::Widen;
+namespace {
 
 // A memory device context with the surface's font selected in it.
 class FontDC {
@@ -63,56 +60,51 @@ private:
     HGDIOBJ old_;
 };
 
+class Win32Platform final : public NativePlatform {
+public:
+    GlyphMask RasterizeText(const TFont& font, std::string_view text) const override {
+        const std::wstring s = Widen(text);
+        const FontDC fontDC(font);
+        const TSize extent = fontDC.Extent(s);
+        GlyphMask mask{extent.cx, extent.cy, {}};
+        if (mask.width <= 0 || mask.height <= 0) return mask;
+
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = mask.width;
+        info.bmiHeader.biHeight = -mask.height;  // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HBITMAP glyphs = CreateDIBSection(fontDC.dc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!glyphs) return {};
+        const HGDIOBJ oldBitmap = SelectObject(fontDC.dc(), glyphs);
+        SetTextColor(fontDC.dc(), 0x000000);
+        SetBkColor(fontDC.dc(), 0xFFFFFF);
+        SetBkMode(fontDC.dc(), OPAQUE);
+        const RECT cell{0, 0, mask.width, mask.height};
+        ExtTextOutW(fontDC.dc(), 0, 0, ETO_OPAQUE, &cell, s.data(), static_cast<UINT>(s.size()), nullptr);
+        GdiFlush();
+
+        const auto* glyphBits = static_cast<const uint32_t*>(bits);
+        const size_t count = static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height);
+        mask.coverage.resize(count);
+        // Green stands for the pixel's brightness: black glyphs on white.
+        for (size_t i = 0; i < count; ++i) mask.coverage[i] = static_cast<uint8_t>(255 - ((glyphBits[i] >> 8) & 0xFFu));
+        SelectObject(fontDC.dc(), oldBitmap);
+        DeleteObject(glyphs);
+        return mask;
+    }
+};
+
 }  // namespace
 
-TSize TCanvas::TextExtent(std::string_view text) const { return FontDC(Font).Extent(Widen(text)); }
+}  // namespace win32
 
-void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
-    const std::wstring s = Widen(text);
-    const FontDC fontDC(Font);
-    const TSize extent = fontDC.Extent(s);
-    const int w = extent.cx;
-    const int h = extent.cy;
-    penPos_ = {static_cast<int32_t>(std::min<int64_t>(int64_t{x} + w, INT32_MAX)), y};
-    if (w <= 0 || h <= 0) return;
-
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP glyphs = CreateDIBSection(fontDC.dc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!glyphs) return;
-    const HGDIOBJ oldBitmap = SelectObject(fontDC.dc(), glyphs);
-    SetTextColor(fontDC.dc(), 0x000000);
-    SetBkColor(fontDC.dc(), 0xFFFFFF);
-    SetBkMode(fontDC.dc(), OPAQUE);
-    const RECT cell{0, 0, w, h};
-    ExtTextOutW(fontDC.dc(), 0, 0, ETO_OPAQUE, &cell, s.data(), static_cast<UINT>(s.size()), nullptr);
-    GdiFlush();
-
-    const uint32_t ink = ColorToWord(Font.Color);
-    const uint32_t box = ColorToWord(Brush.Color);
-    const auto* glyphBits = static_cast<const uint32_t*>(bits);
-    for (int gy = 0; gy < h; ++gy) {
-        const int64_t sy = int64_t{y} + gy;
-        if (sy < 0 || sy >= height_) continue;
-        const uint32_t* row = glyphBits + static_cast<size_t>(gy) * static_cast<size_t>(w);
-        for (int gx = 0; gx < w; ++gx) {
-            const int64_t sx = int64_t{x} + gx;
-            if (sx < 0 || sx >= width_) continue;
-            // Green stands for the pixel's brightness: black glyphs on white.
-            const bool glyph = ((row[gx] >> 8) & 0xFFu) < 128;
-            Put(static_cast<int32_t>(sx), static_cast<int32_t>(sy), glyph ? ink : box);
-        }
-    }
-    SelectObject(fontDC.dc(), oldBitmap);
-    DeleteObject(glyphs);
-    Touch();
-    if (onText_) onText_(text);
+NativePlatform& Backend() {
+    static win32::Win32Platform platform;
+    return platform;
 }
 
 }  // namespace vcl

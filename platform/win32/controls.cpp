@@ -1,8 +1,6 @@
-// The controls on Win32: each control's child window, made in its window's client area, and the
-// control's face implemented on it. Buttons, fields and captions are the system's own classes,
-// subclassed where their keyboard differs; the image is a window class of its own.
-
-#include "platform/controls.h"
+// The controls on Win32: each control's child window, made in its window's client area. Buttons,
+// fields and captions are the system's own classes, subclassed where their keyboard differs; the
+// image is a window class of its own.
 
 #include "platform/win32/bridge.h"
 
@@ -11,11 +9,9 @@
 
 #include <memory>
 
-namespace vcl {
+namespace vcl::win32 {
 
 namespace {
-
-using win32::Widen;
 
 // Child window ids start above the dialog manager's own (IDOK, IDCANCEL ...), so the commands it
 // sends for Enter and Escape never name a control.
@@ -24,32 +20,33 @@ int NextControlId() {
     return next++;
 }
 
-HWND MakeChild(NativeParent& parent, const wchar_t* cls, DWORD style, DWORD exStyle = 0) {
-    return CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent.Handle(),
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())), win32::Instance(), nullptr);
+HWND MakeChild(HWND parent, const wchar_t* cls, DWORD style, DWORD exStyle = 0) {
+    return CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())), Instance(), nullptr);
 }
 
 std::string WindowText(HWND hwnd) {
     const int n = GetWindowTextLengthW(hwnd);
     std::wstring text(static_cast<size_t>(n) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), n + 1)));
-    return win32::Narrow(text);
+    return Narrow(text);
 }
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // A control whose system window class is subclassed: its messages reach Message first.
-class Subclassed : public NativeHandle {
+template <class F>
+class Subclassed : public ChildControl<F> {
 public:
     // The subclass goes before the base destroys the window: the messages its destruction sends
     // must not reach Message once the derived control is gone.
     ~Subclassed() override {
-        if (Handle()) RemoveWindowSubclass(Handle(), &Procedure, 0);
+        if (this->Handle()) RemoveWindowSubclass(this->Handle(), &Procedure, 0);
     }
 
 protected:
     void Subclass(HWND hwnd) {
-        Attach(hwnd);
+        this->Attach(hwnd);
         SetWindowSubclass(hwnd, &Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
     }
     virtual LRESULT Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -66,11 +63,13 @@ private:
     }
 };
 
-class ButtonControl final : public Subclassed {
+class ButtonControl final : public Subclassed<NativeButton> {
 public:
-    ButtonControl(NativeParent& parent, TButton& owner) : owner_(owner) {
+    ButtonControl(HWND parent, TButton& owner) : owner_(owner) {
         Subclass(MakeChild(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON));
     }
+
+    void SetCaption(std::string_view caption) override { SetWindowTextW(Handle(), Widen(caption).c_str()); }
 
     bool ParentMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
         if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
@@ -94,23 +93,29 @@ protected:
     }
 
 private:
-    void Click() {
-        if (owner_.OnClick) owner_.OnClick(&owner_);
-    }
+    void Click() { owner_.Click(); }
     TButton& owner_;
 };
 
-class EditControl final : public Subclassed {
+class EditControl final : public Subclassed<NativeEdit> {
 public:
-    EditControl(NativeParent& parent, TEdit& owner) : owner_(owner) {
+    EditControl(HWND parent, TEdit& owner) : owner_(owner) {
         Subclass(MakeChild(parent, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE));
         // A field has no length limit of its own.
         SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
     }
 
+    std::string Text() const override { return WindowText(Handle()); }
+    void SetText(std::string_view text) override {
+        SetWindowTextW(Handle(), Widen(text).c_str());
+        // A written value is shown from its first character, its sign included, however long it is.
+        SendMessageW(Handle(), EM_SETSEL, 0, 0);
+        SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+    }
+
     bool ParentMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
         if (message != WM_COMMAND || HIWORD(wParam) != EN_CHANGE) return false;
-        if (owner_.OnChange) owner_.OnChange(&owner_);
+        owner_.Changed();
         result = 0;
         return true;
     }
@@ -156,10 +161,16 @@ private:
     bool mousePress_ = false;
 };
 
-class StaticControl final : public NativeHandle {
+class StaticControl final : public ChildControl<NativeStaticText> {
 public:
-    explicit StaticControl(NativeParent& parent) { Attach(MakeChild(parent, L"STATIC", SS_LEFT | SS_NOPREFIX)); }
+    explicit StaticControl(HWND parent) { Attach(MakeChild(parent, L"STATIC", SS_LEFT | SS_NOPREFIX)); }
 
+    void SetCaption(std::string_view caption) override {
+        SetWindowTextW(Handle(), Widen(caption).c_str());
+        FitToText();
+    }
+
+private:
     // The control's size for its caption in its font, keeping its top-left corner.
     void FitToText() {
         const std::wstring text = Widen(WindowText(Handle()));
@@ -184,13 +195,21 @@ public:
 
 constexpr wchar_t kImageClass[] = L"VclImage";
 
-class ImageControl final : public NativeHandle {
+class ImageControl final : public ChildControl<NativeImage> {
 public:
-    ImageControl(NativeParent& parent, TImage& owner) : owner_(owner) {
-        static const bool registered = win32::RegisterChildClass(kImageClass, &Procedure);
+    ImageControl(HWND parent, TImage& owner) : owner_(owner) {
+        static const bool registered = RegisterChildClass(kImageClass, &Procedure);
         (void)registered;
         Attach(MakeChild(parent, kImageClass, 0));
     }
+
+    void Invalidate() override { InvalidateRect(Handle(), nullptr, FALSE); }
+    void Repaint() override {
+        InvalidateRect(Handle(), nullptr, FALSE);
+        UpdateWindow(Handle());
+    }
+    // Not yet told to a reader on Windows: the picture's texts stay in its pixels.
+    void TextDrawn(std::string_view) override {}
 
 private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -224,7 +243,7 @@ private:
             if (GetCapture() == hwnd) ReleaseCapture();
             return 0;
         case WM_CAPTURECHANGED:
-            self->leftPressedHere_ = false;
+            self->owner_.MouseReleased();
             return 0;
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -260,91 +279,27 @@ private:
         const int y = GET_Y_LPARAM(lParam);
         RECT r;
         GetClientRect(Handle(), &r);
-        const bool onImage = x >= 0 && y >= 0 && x < r.right && y < r.bottom;
-        // Presses from outside reach the image only while the left button, pressed on it, is
-        // held: the capture lasts from that press to the button's release.
-        if (button == mbLeft && onImage) {
-            SetCapture(Handle());
-            leftPressedHere_ = true;
-        }
-        if (!onImage && !(leftPressedHere_ && (wParam & MK_LBUTTON))) return;
-        if (owner_.OnMouseDown) owner_.OnMouseDown(&owner_, button, shift, x, y);
+        // Presses from outside reach the window only while it holds the mouse: the capture lasts
+        // from a press of the left button on it to that button's release.
+        if (button == mbLeft && x >= 0 && y >= 0 && x < r.right && y < r.bottom) SetCapture(Handle());
+        owner_.MousePressed(button, shift, x, y);
     }
 
     TImage& owner_;
-    bool leftPressedHere_ = false;
 };
-
-template <class C>
-C& NativeOf(const TControl& control) {
-    return static_cast<C&>(control.Native());
-}
-
-RECT BoundsInParent(HWND hwnd) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 }  // namespace
 
-// ---- The controls' face -----------------------------------------------------------------------
-
-int TControl::Left() const { return BoundsInParent(win32::Handle(this)).left; }
-int TControl::Top() const { return BoundsInParent(win32::Handle(this)).top; }
-int TControl::Width() const {
-    const RECT r = BoundsInParent(win32::Handle(this));
-    return r.right - r.left;
+std::unique_ptr<NativeButton> WindowParent::MakeButton(TButton& owner) {
+    return std::make_unique<ButtonControl>(hwnd_, owner);
 }
-int TControl::Height() const {
-    const RECT r = BoundsInParent(win32::Handle(this));
-    return r.bottom - r.top;
+std::unique_ptr<NativeEdit> WindowParent::MakeEdit(TEdit& owner) { return std::make_unique<EditControl>(hwnd_, owner); }
+std::unique_ptr<NativeStaticText> WindowParent::MakeStaticText(TStaticText&) {
+    return std::make_unique<StaticControl>(hwnd_);
 }
-void TControl::SetBounds(int left, int top, int width, int height) {
-    SetWindowPos(win32::Handle(this), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+std::unique_ptr<NativeImage> WindowParent::MakeImage(TImage& owner) {
+    return std::make_unique<ImageControl>(hwnd_, owner);
 }
+std::unique_ptr<NativeGrid> WindowParent::MakeGrid(TStringGrid& owner) { return MakeGridWindow(hwnd_, owner); }
 
-TButton::TButton(NativeParent& parent) : TControl(std::make_unique<ButtonControl>(parent, *this)) {}
-std::string TButton::Caption() const { return WindowText(win32::Handle(this)); }
-void TButton::SetCaption(std::string_view caption) { SetWindowTextW(win32::Handle(this), Widen(caption).c_str()); }
-
-TEdit::TEdit(NativeParent& parent) : TControl(std::make_unique<EditControl>(parent, *this)) {}
-std::string TEdit::Text() const { return WindowText(win32::Handle(this)); }
-void TEdit::SetText(std::string_view text) {
-    const HWND hwnd = win32::Handle(this);
-    SetWindowTextW(hwnd, Widen(text).c_str());
-    // A written value is shown from its first character, its sign included, however long it is.
-    SendMessageW(hwnd, EM_SETSEL, 0, 0);
-    SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
-}
-
-TStaticText::TStaticText(NativeParent& parent) : TControl(std::make_unique<StaticControl>(parent)) {}
-std::string TStaticText::Caption() const { return WindowText(win32::Handle(this)); }
-void TStaticText::SetCaption(std::string_view caption) {
-    SetWindowTextW(win32::Handle(this), Widen(caption).c_str());
-    NativeOf<StaticControl>(*this).FitToText();
-}
-
-TImage::TImage(NativeParent& parent) : TControl(std::make_unique<ImageControl>(parent, *this)) {}
-
-TCanvas& TImage::Canvas() {
-    if (!canvas_) {
-        const HWND hwnd = win32::Handle(this);
-        RECT r;
-        GetClientRect(hwnd, &r);
-        canvas_ = std::make_unique<TCanvas>(r.right, r.bottom);
-        canvas_->Font.PixelsPerInch = PixelsPerInch;
-        canvas_->SetOnChange([hwnd] { InvalidateRect(hwnd, nullptr, FALSE); });
-        InvalidateRect(hwnd, nullptr, TRUE);
-    }
-    return *canvas_;
-}
-
-void TImage::Repaint() {
-    const HWND hwnd = win32::Handle(this);
-    InvalidateRect(hwnd, nullptr, FALSE);
-    UpdateWindow(hwnd);
-}
-
-}  // namespace vcl
+}  // namespace vcl::win32

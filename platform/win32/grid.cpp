@@ -2,10 +2,8 @@
 // cell and the selected range itself. The system's list view offers no cell selection (even in
 // owner-data mode it selects whole rows) and no fixed column, so a small window that paints only
 // the visible rows is simpler than bending it: ten thousand rows cost nothing until shown, and no
-// cell is a window of its own. The texts are held here by column; the window only reads them when
+// cell is a window of its own. The texts are the control's own; the window only reads them when
 // it paints.
-
-#include "platform/controls.h"
 
 #include "platform/win32/bridge.h"
 
@@ -16,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace vcl::win32 {
 
 namespace {
 
@@ -33,25 +31,22 @@ struct Cell {
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
-class GridWindow final : public NativeHandle {
+class GridWindow final : public ChildControl<NativeGrid> {
 public:
-    explicit GridWindow(NativeParent& parent) {
-        static const bool registered = win32::RegisterChildClass(kGridClass, &Procedure);
+    GridWindow(HWND parent, TStringGrid& owner) : owner_(owner) {
+        static const bool registered = RegisterChildClass(kGridClass, &Procedure);
         (void)registered;
         Attach(CreateWindowExW(WS_EX_CLIENTEDGE, kGridClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0,
-                               parent.Handle(), nullptr, win32::Instance(), nullptr));
-        Configure(TStringGrid::Settings{});
+                               parent, nullptr, Instance(), nullptr));
     }
 
-    void Configure(const TStringGrid::Settings& s) {
+    void Configure(const TGridSettings& s) override {
         cols_ = std::max(s.colCount, 0);
         rows_ = std::max(s.rowCount, 0);
         fixedCols_ = std::clamp(s.fixedCols, 0, cols_);
         fixedRows_ = std::clamp(s.fixedRows, 0, rows_);
         colPitch_ = std::max(s.defaultColWidth, 0) + kLine;
         rowPitch_ = std::max(s.defaultRowHeight, 0) + kLine;
-        columns_.assign(static_cast<size_t>(cols_), {});
-        columnRepaintRequested_.assign(static_cast<size_t>(cols_), 0);
         topRow_ = fixedRows_;
         current_ = {};
         anchor_ = {};
@@ -65,36 +60,17 @@ public:
         // No header is shown; a screen reader hears what each column holds as the grid's name.
         std::string names;
         for (const std::string& name : s.columnNames) names += (names.empty() ? "" : ", ") + name;
-        SetWindowTextW(Handle(), win32::Widen(names).c_str());
+        SetWindowTextW(Handle(), Widen(names).c_str());
         UpdateScrollBar();
         InvalidateRect(Handle(), nullptr, TRUE);
     }
 
-    int Cols() const { return cols_; }
-    int Rows() const { return rows_; }
-    bool Valid(int col, int row) const { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
-
-    // Most cells of a large grid are never written, and a column is written whole when it is
-    // written at all, so a column's texts are made at its first write: an empty grid holds none.
-    const std::string& Text(int col, int row) const {
-        static const std::string none;
-        const std::vector<std::string>& column = columns_[static_cast<size_t>(col)];
-        return column.empty() ? none : column[static_cast<size_t>(row)];
-    }
-
-    void SetText(int col, int row, std::string_view text) {
-        std::vector<std::string>& column = columns_[static_cast<size_t>(col)];
-        if (column.empty()) column.resize(static_cast<size_t>(rows_));
-        column[static_cast<size_t>(row)].assign(text);
-        // The window reads the texts when it paints, so one request per column covers every write
-        // until then: a handler writing a whole column asks once, not for each cell in view.
-        char& requested = columnRepaintRequested_[static_cast<size_t>(col)];
+    bool InvalidateColumn(int col, int row) override {
         RECT r;
-        if (!requested && CellRect(col, row, r)) {
-            requested = 1;
-            const RECT column{r.left, 0, r.right, clientHeight_};
-            InvalidateRect(Handle(), &column, FALSE);
-        }
+        if (!CellRect(col, row, r)) return false;
+        const RECT column{r.left, 0, r.right, clientHeight_};
+        InvalidateRect(Handle(), &column, FALSE);
+        return true;
     }
 
 private:
@@ -105,9 +81,7 @@ private:
         case WM_ERASEBKGND:
             return 1;  // the paint covers the whole client area
         case WM_PAINT: {
-            // A paint that covers less than the requested columns leaves the rest pending in the
-            // window system, so forgetting the requests here can only cost a request more.
-            std::fill(self->columnRepaintRequested_.begin(), self->columnRepaintRequested_.end(), 0);
+            self->owner_.Painting();
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
             self->Paint(dc, ps.rcPaint);
@@ -166,6 +140,8 @@ private:
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
+
+    bool Valid(int col, int row) const { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
 
     // ---- Geometry: fixed rows at the top, then the scrollable rows from topRow_ on.
 
@@ -231,7 +207,7 @@ private:
                 const bool selected = !fixed && InSelection(col, row);
                 SetBkColor(dc, GetSysColor(fixed ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
                 SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-                const std::wstring text = win32::Widen(Text(col, row));
+                const std::wstring text = Widen(owner_.Cell(col, row));
                 const int y = r.top + (r.bottom - r.top - metrics.tmHeight) / 2;
                 ExtTextOutW(dc, r.left + 2, y, ETO_OPAQUE | ETO_CLIPPED, &r, text.c_str(),
                             static_cast<UINT>(text.size()), nullptr);
@@ -416,30 +392,13 @@ private:
     Cell anchor_;
     bool selected_ = false;
     bool dragging_ = false;
-    std::vector<std::vector<std::string>> columns_;
-    // Per column: a paint has been asked for since the last one.
-    std::vector<char> columnRepaintRequested_;
+    TStringGrid& owner_;
 };
-
-GridWindow& GridOf(const TStringGrid& grid) { return static_cast<GridWindow&>(grid.Native()); }
 
 }  // namespace
 
-TStringGrid::TStringGrid(NativeParent& parent) : TControl(std::make_unique<GridWindow>(parent)) {}
-void TStringGrid::Configure(const Settings& settings) { GridOf(*this).Configure(settings); }
-int TStringGrid::ColCount() const { return GridOf(*this).Cols(); }
-int TStringGrid::RowCount() const { return GridOf(*this).Rows(); }
-
-const std::string& TStringGrid::Cell(int col, int row) const {
-    static const std::string none;
-    const GridWindow& grid = GridOf(*this);
-    return grid.Valid(col, row) ? grid.Text(col, row) : none;
+std::unique_ptr<NativeGrid> MakeGridWindow(HWND parent, TStringGrid& owner) {
+    return std::make_unique<GridWindow>(parent, owner);
 }
 
-void TStringGrid::SetCell(int col, int row, std::string_view text) {
-    GridWindow& grid = GridOf(*this);
-    // A cell that does not exist is no place to write to.
-    if (grid.Valid(col, row)) grid.SetText(col, row, text);
-}
-
-}  // namespace vcl
+}  // namespace vcl::win32

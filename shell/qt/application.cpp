@@ -1,7 +1,9 @@
-// The application on Qt: its message loop, the end of the loop, the title and the report box.
+// The toolkit on Qt: the start on the display chosen for the program, its windows, its message
+// loop and the end of it, and the report box.
 
 #include "shell/application.h"
-
+#include "shell/backend.h"
+#include "shell/qt/display.h"
 #include "shell/qt/report_box.h"
 #include "shell/qt/window.h"
 
@@ -12,39 +14,74 @@
 #include <QMetaObject>
 #include <QScreen>
 
-#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace shell {
 
-std::string TApplication::Title() const { return TitleFromPath(QCoreApplication::applicationFilePath().toStdString()); }
+namespace qt {
 
-void TApplication::Run() {
-    if (mainForm_) mainForm_->Show();
-    if (!terminated_) QApplication::exec();
-}
+namespace {
 
-void TApplication::Terminate() {
-    terminated_ = true;
-    // The loop ends when it reaches this request, after the handler that asked has returned.
-    QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-}
+class QtToolkit final : public NativeToolkit {
+public:
+    bool Start(const char* programPath) override {
+        app_ = OpenDisplay(programPath);
+        return app_ != nullptr;
+    }
 
-void TApplication::ReleaseMouse() {
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-}
+    std::unique_ptr<NativeWindow> MakeWindow(TForm& form) override { return qt::MakeWindow(form); }
 
-void TApplication::ShowException(const std::string& message, size_t quoteBegin, size_t quoteEnd) {
-    QWidget* main = mainForm_ ? qt::Widget(mainForm_) : nullptr;
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()), QString(), QMessageBox::Ok, main);
-    // A quote takes at most a third of the screen's width, so that the box with its icon and the
-    // rest of the sentence fits on the screen.
-    const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->availableGeometry().width() : 640;
-    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const QFontMetrics metrics(label ? label->font() : box.font());
-    box.setText(ReportShown(message, quoteBegin, quoteEnd, metrics, std::clamp(screenWidth / 3, 100, 400)));
-    box.exec();
+    bool Run() override {
+        // A quit asked for before may have been taken by a loop of its own (a message box's).
+        if (!Application.Terminated()) QApplication::exec();
+        return true;
+    }
+
+    void Quit() override {
+        // The loop ends when it reaches this request, after the handler that asked has returned.
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    }
+
+    void ShowReport(const TForm* owner, const std::string& title, const ReportParts& report) override {
+        if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+        QWidget* main = owner ? Widget(owner) : nullptr;
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString(), QMessageBox::Ok, main);
+        const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+        const int screenWidth = screen ? screen->availableGeometry().width() : 640;
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QFontMetrics metrics(label ? label->font() : box.font());
+        box.setText(ReportBoxText(report, metrics, MaxQuoteWidth(screenWidth)));
+        box.exec();
+    }
+
+    std::string ProgramPath() const override { return QCoreApplication::applicationFilePath().toStdString(); }
+
+    // Qt's Wayland client (6.4) can hang for ever in its own teardown: closing the connection, it
+    // waits for its event thread, which waits in wl_display_read_events for a read that no other
+    // thread will finish. The windows are gone and nothing is left to save, so on Wayland the
+    // process ends here and the system closes the connection.
+    void End(int code) override {
+        if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
+        app_.reset();
+    }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+}  // namespace
+
+}  // namespace qt
+
+NativeToolkit& Backend() {
+    static qt::QtToolkit toolkit;
+    return toolkit;
 }
 
 }  // namespace shell

@@ -1,13 +1,11 @@
 #include "shell/qt/display.h"
 
-#include "shell/main_routine.h"
+#include "shell/qt/x11.h"
 #include "shell/report.h"
 
 #include <QDir>
 #include <QLibraryInfo>
 #include <QtGlobal>
-
-#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,21 +16,13 @@
 #include <utility>
 #include <vector>
 
-namespace shell {
+namespace shell::qt {
 
 namespace {
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-bool XServerAnswers(const std::string& display) {
-    if (display.empty()) return false;
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
 }
 
 // A Wayland display names a socket in the user's runtime directory, or an absolute path.
@@ -166,32 +156,4 @@ std::unique_ptr<QApplication> OpenDisplay(const char* programPath) {
     return app;
 }
 
-namespace {
-
-class QtToolkit : public Toolkit {
-public:
-    explicit QtToolkit(std::unique_ptr<QApplication> app) : app_(std::move(app)) {}
-
-    // Qt's Wayland client (6.4) can hang for ever in its own teardown: closing the connection, it
-    // waits for its event thread, which waits in wl_display_read_events for a read that no other
-    // thread will finish. The windows are gone and nothing is left to save, so on Wayland the
-    // process ends here and the system closes the connection.
-    void Ending(int code) override {
-        if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-}  // namespace
-
-std::unique_ptr<Toolkit> StartToolkit(const char* programPath) {
-    auto app = OpenDisplay(programPath);
-    if (!app) return nullptr;
-    return std::make_unique<QtToolkit>(std::move(app));
-}
-
-}  // namespace shell
+}  // namespace shell::qt

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace shell {
+namespace shell::qt {
 
 // What the process finds of the window systems it could use.
 struct DisplayEnvironment {
@@ -43,4 +43,4 @@ DisplayEnvironment FindDisplays();
 // nothing; the caller ends with exit code 1.
 std::unique_ptr<QApplication> OpenDisplay(const char* programPath);
 
-}  // namespace shell
+}  // namespace shell::qt

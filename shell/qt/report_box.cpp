@@ -1,14 +1,13 @@
 #include "shell/qt/report_box.h"
 
 #include "platform/qt/bridge.h"
-#include "shell/report.h"
 
 #include <QTextBoundaryFinder>
 
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace shell::qt {
 
 namespace {
 
@@ -63,17 +62,15 @@ private:
 
 }  // namespace
 
-QString ReportShown(const std::string& message, size_t quoteBegin, size_t quoteEnd, const QFontMetrics& metrics,
-                    int maxQuoteWidth) {
-    const std::string report = ReportText(message);
-    const std::string_view whole(report);
-    const QtTextMeasure measure(metrics);
-    if (quoteBegin < quoteEnd && quoteEnd <= message.size()) {
-        return FromUtf16(ReportShown(ToUtf16(vcl::ToQString(whole.substr(0, quoteBegin))),
-                                     ToUtf16(vcl::ToQString(whole.substr(quoteBegin, quoteEnd - quoteBegin))),
-                                     ToUtf16(vcl::ToQString(whole.substr(quoteEnd))), measure, maxQuoteWidth));
-    }
-    return FromUtf16(ReportShown(ToUtf16(vcl::ToQString(report)), u"", u"", measure, maxQuoteWidth));
+QString ReportBoxText(const ReportParts& report, const QFontMetrics& metrics, int maxQuoteWidth) {
+    using vcl::qt::ToQString;
+    return FromUtf16(ReportShown(ToUtf16(ToQString(report.before)), ToUtf16(ToQString(report.quote)),
+                                 ToUtf16(ToQString(report.after)), QtTextMeasure(metrics), maxQuoteWidth));
 }
 
-}  // namespace shell
+QString ReportBoxText(const std::string& message, size_t quoteBegin, size_t quoteEnd, const QFontMetrics& metrics,
+                      int maxQuoteWidth) {
+    return ReportBoxText(SplitReport(message, quoteBegin, quoteEnd), metrics, maxQuoteWidth);
+}
+
+}  // namespace shell::qt

@@ -7,6 +7,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/widgets.h"
 #include "shell/application.h"
+#include "shell/qt/x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
@@ -20,70 +21,27 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-// On X11 the frame of a reparenting window manager is announced by a property of the window.
-#include <xcb/xcb.h>
-#include <xcb/xproto.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
-namespace shell {
+namespace shell::qt {
 
 using namespace vcl;
+using vcl::qt::ToQColor;
+using vcl::qt::ToQString;
+using vcl::qt::WidgetParent;
 
 namespace {
+
+// Where a program's own icon lies among its resources (add_program puts it there).
+constexpr const char* kProgramIconPath = ":/program/icon.png";
 
 class QtWindow;
 
 // A screen reader announces the main window as a window (a frame) named by its caption, not as
 // the plain panel a bare widget would be.
 QAccessibleInterface* WindowAccessible(const QString&, QObject* object);
-
-// The frame's extents in the screen's own pixels, left + right and top + bottom, where the window
-// system tells them. The toolkit's frame margins are in scaled pixels, each side rounded by
-// itself, so on a scaled screen they can miss the frame by a pixel.
-std::optional<QSize> ScreenFrameExtents(const QWidget* window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) return std::nullopt;
-    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
-    if (!atom) return std::nullopt;
-    const xcb_atom_t name = atom->atom;
-    std::free(atom);
-    if (name == XCB_NONE) return std::nullopt;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->internalWinId()), name,
-                                                XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr);
-    if (!reply) return std::nullopt;
-    std::optional<QSize> extents;
-    if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-        const auto* side = static_cast<const uint32_t*>(xcb_get_property_value(reply));  // left, right, top, bottom
-        extents = QSize(static_cast<int>(side[0] + side[1]), static_cast<int>(side[2] + side[3]));
-    }
-    std::free(reply);
-    return extents;
-}
-
-// Asks the X server for a new client size in the screen's pixels, naming no position, so the
-// window stays wherever the window manager has put its frame. False where there is no X11.
-bool RequestClientSize(const QWidget* window, QSize size) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) return false;
-    const uint32_t values[] = {static_cast<uint32_t>(std::max(1, size.width())),
-                               static_cast<uint32_t>(std::max(1, size.height()))};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window->internalWinId()),
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-    xcb_flush(connection);
-    return true;
-}
 
 // Watches the window system's notes about the window: on X11 a reparenting window manager sets
 // the frame extents as a property of the window after it has framed it, and nothing else tells
@@ -111,7 +69,7 @@ public:
         content_ = new QWidget;
         content_->setAutoFillBackground(true);
         scroll_->setWidget(content_);
-        client_ = NativeParent(content_);
+        client_ = WidgetParent(content_);
         auto* box = new QVBoxLayout(this);
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(scroll_);
@@ -124,7 +82,12 @@ public:
 
     QScrollArea* Scroller() const { return scroll_; }
 
-    int Prepare(const Row& window, ScreenMetrics metrics) override {
+    int ScreenPixelsPerInch() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? qRound(screen->logicalDotsPerInch()) : 0;
+    }
+
+    int Prepare(const Row& window, int pixelsPerInch) override {
         setObjectName(ToQString(window.control));
         setWindowTitle(ToQString(window.text));
         // Each program links its own icon in, the picture its menu entry shows.
@@ -135,19 +98,12 @@ public:
         setPalette(palette);
         setAutoFillBackground(true);
 
-        if (metrics.pixelsPerInch <= 0) {
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            metrics.pixelsPerInch = screen ? qRound(screen->logicalDotsPerInch()) : 96;
-            if (metrics.pixelsPerInch <= 0) metrics.pixelsPerInch = 96;
-        }
-        pixelsPerInch_ = metrics.pixelsPerInch;
-        font_ = PlatformFont(std::string(window.properties.fontName), window.properties.fontHeight,
-                             metrics.pixelsPerInch * 96 / window.properties.pixelsPerInch);
+        font_ = vcl::qt::PlatformFont(std::string(window.properties.fontName), window.properties.fontHeight,
+                                      pixelsPerInch * 96 / window.properties.pixelsPerInch);
         setFont(font_);
-        return metrics.textHeight > 0 ? metrics.textHeight : QFontMetrics(font_).height();
+        return QFontMetrics(font_).height();
     }
 
-    int PixelsPerInch() const override { return pixelsPerInch_; }
     NativeParent& Client() override { return client_; }
 
     void Adopt(TControl& control) override {
@@ -184,9 +140,7 @@ public:
         }
     }
 
-    std::string Caption() const override { return windowTitle().toStdString(); }
-    int ClientWidth() const override { return width(); }
-    int ClientHeight() const override { return height(); }
+    TSize ClientSize() const override { return {width(), height()}; }
     void Show() override {
         if (!isVisible()) show();
     }
@@ -221,9 +175,8 @@ private:
     TForm& form_;
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
-    NativeParent client_;
+    WidgetParent client_;
     QFont font_;
-    int pixelsPerInch_ = 96;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     bool framed_ = false;
@@ -236,11 +189,7 @@ QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
 }
 
 bool FrameWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notify->window != window_->internalWinId()) return false;
+    if (!IsPropertyNote(type, message, window_)) return false;
     // Looked at once the toolkit itself has taken the note in.
     QMetaObject::invokeMethod(
         window_, [window = window_] { window->FitOuterSize(); }, Qt::QueuedConnection);
@@ -279,13 +228,9 @@ void QtWindow::FitOuterSize() {
 
 }  // namespace
 
-std::unique_ptr<NativeWindow> MakeNativeWindow(TForm& form) { return std::make_unique<QtWindow>(form); }
-
-namespace qt {
+std::unique_ptr<NativeWindow> MakeWindow(TForm& form) { return std::make_unique<QtWindow>(form); }
 
 QWidget* Widget(const TForm* form) { return static_cast<QtWindow*>(&form->Native()); }
 QScrollArea* Scroller(const TForm* form) { return static_cast<QtWindow*>(&form->Native())->Scroller(); }
 
-}  // namespace qt
-
-}  // namespace shell
+}  // namespace shell::qt

@@ -7,7 +7,12 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <memory>
+
 namespace shell::qt {
+
+// A new window's widget for the form, hidden.
+std::unique_ptr<NativeWindow> MakeWindow(TForm& form);
 
 // The window's widget.
 QWidget* Widget(const TForm* form);

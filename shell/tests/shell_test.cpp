@@ -26,6 +26,10 @@
 
 using namespace shell;
 using namespace vcl;
+using shell::qt::ChooseDisplay;
+using shell::qt::DisplayChoice;
+using shell::qt::DisplayEnvironment;
+using shell::qt::ReportBoxText;
 using testsupport::Q;
 
 namespace {
@@ -219,7 +223,7 @@ TEST(ReportShown, ShortensALongQuoteBetweenWholeCharacters) {
         std::string quote;
         for (int i = 0; i < c.repeats; ++i) quote += c.unit;
         const std::string after = "' is not a valid integer value";
-        const QString shown = ReportShown("'" + quote + after, 1, 1 + quote.size(), metrics, 200);
+        const QString shown = ReportBoxText("'" + quote + after, 1, 1 + quote.size(), metrics, 200);
         ASSERT_TRUE(shown.startsWith('\'') && shown.endsWith(QString::fromStdString(after) + "."))
             << shown.toStdString();
         const QString kept = shown.mid(1, shown.size() - 2 - static_cast<qsizetype>(after.size()));
@@ -234,9 +238,9 @@ TEST(ReportShown, ShortensALongQuoteBetweenWholeCharacters) {
         EXPECT_EQ(ends[0].size(), ends[1].size());
     }
     // A quote that fits stays whole, and a message without a quote is the report's text.
-    EXPECT_EQ(ReportShown("'abc' is not a valid integer value", 1, 4, metrics, 200),
+    EXPECT_EQ(ReportBoxText("'abc' is not a valid integer value", 1, 4, metrics, 200),
               "'abc' is not a valid integer value.");
-    EXPECT_EQ(ReportShown("Floating point overflow", 0, 0, metrics, 10), "Floating point overflow.");
+    EXPECT_EQ(ReportBoxText("Floating point overflow", 0, 0, metrics, 10), "Floating point overflow.");
 }
 
 TEST(Scaling, AWindowOnLargerTextScalesItsControlsAndScrolls) {

@@ -1,9 +1,7 @@
 #include "shell/win32/report_box.h"
 
 #include "platform/win32/bridge.h"
-#include "shell/report.h"
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -82,19 +80,15 @@ private:
 
 }  // namespace
 
+std::wstring ReportBoxText(const ReportParts& report) {
+    using vcl::win32::Widen;
+    const int maxWidth = MaxQuoteWidth(GetSystemMetrics(SM_CXSCREEN));
+    return ToWide(ReportShown(ToU16(Widen(report.before)), ToU16(Widen(report.quote)), ToU16(Widen(report.after)),
+                              Win32TextMeasure(), maxWidth));
+}
+
 std::wstring ReportBoxText(const std::string& message, size_t quoteBegin, size_t quoteEnd) {
-    const std::string report = ReportText(message);
-    const std::string_view whole(report);
-    const Win32TextMeasure measure;
-    // A quote takes at most a third of the screen's width, so that the box with its icon and the
-    // rest of the sentence fits on the screen.
-    const int maxWidth = std::clamp(GetSystemMetrics(SM_CXSCREEN) / 3, 100, 400);
-    if (quoteBegin < quoteEnd && quoteEnd <= message.size()) {
-        return ToWide(ReportShown(ToU16(vcl::win32::Widen(whole.substr(0, quoteBegin))),
-                                  ToU16(vcl::win32::Widen(whole.substr(quoteBegin, quoteEnd - quoteBegin))),
-                                  ToU16(vcl::win32::Widen(whole.substr(quoteEnd))), measure, maxWidth));
-    }
-    return ToWide(ReportShown(ToU16(vcl::win32::Widen(report)), u"", u"", measure, maxWidth));
+    return ReportBoxText(SplitReport(message, quoteBegin, quoteEnd));
 }
 
 }  // namespace shell::win32

@@ -20,11 +20,12 @@
 #include <memory>
 #include <typeinfo>
 
-namespace shell {
+namespace shell::win32 {
 
 using namespace vcl;
-using vcl::win32::Narrow;
+using vcl::win32::NativeHandle;
 using vcl::win32::Widen;
+using vcl::win32::WindowParent;
 
 namespace {
 
@@ -80,24 +81,24 @@ public:
 
     HWND Handle() const { return hwnd_; }
 
-    int Prepare(const Row& window, ScreenMetrics metrics) override {
+    int ScreenPixelsPerInch() const override {
+        HDC screen = GetDC(nullptr);
+        const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return pixelsPerInch;
+    }
+
+    int Prepare(const Row& window, int pixelsPerInch) override {
         Create();
         SetWindowTextW(hwnd_, Widen(window.text).c_str());
         color_ = ToColorRef(window.properties.color);
         brush_ = CreateSolidBrush(color_);
 
-        if (metrics.pixelsPerInch <= 0) {
-            HDC screen = GetDC(nullptr);
-            metrics.pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-            ReleaseDC(nullptr, screen);
-            if (metrics.pixelsPerInch <= 0) metrics.pixelsPerInch = 96;
-        }
-        pixelsPerInch_ = metrics.pixelsPerInch;
         // The font's height follows the screen's pixels per inch. Its character set is the one
         // that holds the Czech letters where the font has it; where the system has the font only
         // in its own code page (as Wine loads its raster fonts), the font named is kept, at its
         // real height, and letters outside that code page show as the code page has them.
-        const int height = MulDiv(window.properties.fontHeight, metrics.pixelsPerInch, window.properties.pixelsPerInch);
+        const int height = MulDiv(window.properties.fontHeight, pixelsPerInch, window.properties.pixelsPerInch);
         const std::wstring name = Widen(window.properties.fontName);
         HDC dc = GetDC(hwnd_);
         TEXTMETRICW tm{};
@@ -113,10 +114,9 @@ public:
             if (lstrcmpiW(face, name.c_str()) == 0) break;
         }
         ReleaseDC(hwnd_, dc);
-        return metrics.textHeight > 0 ? metrics.textHeight : tm.tmHeight;
+        return tm.tmHeight;
     }
 
-    int PixelsPerInch() const override { return pixelsPerInch_; }
     NativeParent& Client() override { return client_; }
 
     void Adopt(TControl& control) override {
@@ -176,21 +176,10 @@ public:
         SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
-    std::string Caption() const override {
-        const int n = GetWindowTextLengthW(hwnd_);
-        std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-        text.resize(static_cast<size_t>(GetWindowTextW(hwnd_, text.data(), n + 1)));
-        return Narrow(text);
-    }
-    int ClientWidth() const override {
+    TSize ClientSize() const override {
         RECT r;
         GetClientRect(hwnd_, &r);
-        return r.right;
-    }
-    int ClientHeight() const override {
-        RECT r;
-        GetClientRect(hwnd_, &r);
-        return r.bottom;
+        return {r.right, r.bottom};
     }
     void Show() override {
         if (IsWindowVisible(hwnd_)) return;
@@ -203,7 +192,7 @@ public:
 private:
     // Made when the form is built, once its class is complete and so has its own name.
     void Create() {
-        win32::StartOnce();
+        StartOnce();
         className_ = ClassNameOf(form_);
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -226,7 +215,7 @@ private:
         hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, className_.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                 vcl::win32::Instance(), this);
-        client_ = NativeParent(hwnd_);
+        client_ = WindowParent(hwnd_);
     }
 
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -371,11 +360,10 @@ private:
     TForm& form_;
     std::wstring className_;
     HWND hwnd_ = nullptr;
-    NativeParent client_;
+    WindowParent client_;
     HFONT font_ = nullptr;
     HBRUSH brush_ = nullptr;
     COLORREF color_ = 0;
-    int pixelsPerInch_ = 96;
     int contentWidth_ = 0;
     int contentHeight_ = 0;
     int scrollX_ = 0;
@@ -389,9 +377,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<NativeWindow> MakeNativeWindow(TForm& form) { return std::make_unique<Win32Window>(form); }
-
-namespace win32 {
+std::unique_ptr<NativeWindow> MakeWindow(TForm& form) { return std::make_unique<Win32Window>(form); }
 
 HWND Handle(const TForm* form) { return static_cast<Win32Window&>(form->Native()).Handle(); }
 
@@ -406,6 +392,4 @@ void StartOnce() {
     (void)started;
 }
 
-}  // namespace win32
-
-}  // namespace shell
+}  // namespace shell::win32

@@ -6,8 +6,12 @@
 
 #include "platform/win32/bridge.h"
 
+#include <memory>
+
 namespace shell::win32 {
 
+// A new top-level window for the form, hidden.
+std::unique_ptr<NativeWindow> MakeWindow(TForm& form);
 // The form's top-level window, which holds its controls.
 HWND Handle(const TForm* form);
 // The program's start: the system's accessibility (the DPI awareness is the manifest's). Done once,

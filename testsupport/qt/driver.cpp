@@ -106,11 +106,11 @@ public:
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')), Modifiers(held));
     }
     void Press(const vcl::TControl& to, Key key) override { Send(Q(&to), key, kNone); }
-    void Type(std::string_view text) override { QTest::keyClicks(QApplication::focusWidget(), vcl::ToQString(text)); }
+    void Type(std::string_view text) override { QTest::keyClicks(QApplication::focusWidget(), vcl::qt::ToQString(text)); }
     void Click(const vcl::TControl& control, int x, int y) override {
         QTest::mouseClick(Q(&control), Qt::LeftButton, {}, QPoint(x, y));
     }
-    void SetClipboard(std::string_view text) override { QApplication::clipboard()->setText(vcl::ToQString(text)); }
+    void SetClipboard(std::string_view text) override { QApplication::clipboard()->setText(vcl::qt::ToQString(text)); }
 
     vcl::TCanvas Shown(const vcl::TControl& control) override {
         const QImage image = testsupport::Shown(Q(&control));

@@ -38,7 +38,7 @@ public:
 
     void SetUp() override {
         ASSERT_TRUE(top);
-        parent = std::make_unique<vcl::NativeParent>(top);
+        parent = std::make_unique<vcl::win32::WindowParent>(top);
         grid = std::make_unique<TStringGrid>(*parent);
         grid->Configure(TStringGrid::Settings{.colCount = kCols,
                                               .rowCount = kRows,
