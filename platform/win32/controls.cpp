@@ -5,6 +5,7 @@
 #include "platform/win32/bridge.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <memory>
@@ -33,6 +34,30 @@ std::string WindowText(HWND hwnd) {
 }
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// Windows' screen readers (Narrator, NVDA) read a live region's new value when the program says it
+// has changed, wherever the focus is: a control the program writes a result into becomes a polite
+// one at its first result, and each result is told. MinGW's headers lack UI Automation's live
+// setting property, which the system's accessibility takes as an annotation of the control.
+constexpr GUID kLiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPolite = 1;
+
+// Tells the result the control now holds, where its window is shown; `live` says whether the
+// control is a live region yet.
+void TellResult(HWND hwnd, bool& live) {
+    if (!IsWindowVisible(hwnd)) return;
+    IAccPropServices* services = nullptr;
+    if (!live && SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                            reinterpret_cast<void**>(&services)))) {
+        VARIANT polite{};
+        polite.vt = VT_I4;
+        polite.lVal = kPolite;
+        services->SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, polite);
+        services->Release();
+    }
+    live = true;
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd, OBJID_CLIENT, CHILDID_SELF);
+}
 
 // A control whose system window class is subclassed: its messages reach Message first.
 template <class F>
@@ -111,6 +136,7 @@ public:
         // A written value is shown from its first character, its sign included, however long it is.
         SendMessageW(Handle(), EM_SETSEL, 0, 0);
         SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+        TellResult(Handle(), live_);
     }
 
     bool ParentMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
@@ -158,6 +184,7 @@ protected:
 
 private:
     TEdit& owner_;
+    bool live_ = false;  // a live region yet
     bool mousePress_ = false;
 };
 
@@ -208,8 +235,12 @@ public:
         InvalidateRect(Handle(), nullptr, FALSE);
         UpdateWindow(Handle());
     }
-    // Not yet told to a reader on Windows: the picture's texts stay in its pixels.
-    void TextDrawn(std::string_view) override {}
+    // The text is the image's name, which its window text gives the system's accessibility; the
+    // image never shows its window text.
+    void TextDrawn(std::string_view text) override {
+        SetWindowTextW(Handle(), Widen(text).c_str());
+        TellResult(Handle(), live_);
+    }
 
 private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -286,6 +317,7 @@ private:
     }
 
     TImage& owner_;
+    bool live_ = false;  // a live region yet
 };
 
 }  // namespace

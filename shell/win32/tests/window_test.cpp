@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace shell;
@@ -675,3 +677,77 @@ TEST(Win32Process, ShowsTheStartsShowCommandAndEndsWithExitCodeZero) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// What a screen reader's WinEvent hook sees of a live region's change, read through
+// AccessibleObjectFromEvent as the event comes: which window, and the name and value it reads.
+struct LiveChange {
+    HWND hwnd;
+    LONG object;
+    LONG child;
+    std::wstring name;
+    std::wstring value;
+};
+std::vector<LiveChange>* liveChanges = nullptr;
+
+void CALLBACK OnLiveRegionChanged(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    if (event != EVENT_OBJECT_LIVEREGIONCHANGED || !liveChanges) return;
+    LiveChange change{hwnd, object, child, L"(no accessible object)", L""};
+    IAccessible* accessible = nullptr;
+    VARIANT self{};
+    if (AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child), &accessible, &self) ==
+        S_OK) {
+        BSTR name = nullptr;
+        BSTR value = nullptr;
+        change.name = accessible->get_accName(self, &name) == S_OK && name ? name : L"(no name)";
+        change.value = accessible->get_accValue(self, &value) == S_OK && value ? value : L"(no value)";
+        SysFreeString(name);
+        SysFreeString(value);
+        accessible->Release();
+    }
+    liveChanges->push_back(change);
+}
+
+}  // namespace
+
+// Each result the program writes, into a field or as a text on a picture, is told to Windows'
+// screen readers as the change of a live region, once, with the value it then holds; what the
+// user types, and a field written while its window is hidden, tell nothing.
+TEST_F(Win32Window, EachResultWrittenIsToldAsALiveRegionChangeWithItsNewValue) {
+    std::vector<LiveChange> changes;
+    liveChanges = &changes;
+    // In the context of this process, so that the hook reads the value as the event comes.
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, GetModuleHandleW(nullptr),
+                        &OnLiveRegionChanged, GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    Type("5");  // into Edit1, which has the focus
+    form->Edit2->SetText("42");
+    form->Edit2->SetText("43");
+    // GDI's TextOut macro names its narrow or wide function; the surface's own is meant.
+#undef TextOut
+    form->Image1->Canvas().TextOut(2, 2, "1234");
+    ShowWindow(hwnd, SW_HIDE);
+    form->Edit2->SetText("44");
+    ShowWindow(hwnd, SW_SHOW);
+    WaitFor([&] { return changes.size() >= 3; }, std::chrono::seconds(5));
+    UnhookWinEvent(hook);
+    liveChanges = nullptr;
+    const HWND field = Handle(form->Edit2), image = Handle(form->Image1);
+    ASSERT_EQ(changes.size(), 3u);
+    const std::vector<std::pair<HWND, std::wstring>> want = {{field, L"42"}, {field, L"43"}, {image, L"1234"}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        const LiveChange& c = changes[i];
+        EXPECT_EQ(c.hwnd, want[i].first) << i;
+        EXPECT_EQ(c.object, OBJID_CLIENT) << i;
+        EXPECT_EQ(c.child, CHILDID_SELF) << i;
+        const bool isField = c.hwnd == field;
+        EXPECT_EQ(isField ? c.value : c.name, want[i].second) << i;
+        if (isField) {
+            EXPECT_EQ(c.name, L"\u010Das v ms") << i;
+        }
+        std::printf("live region change %zu: %s window, name \"%s\", value \"%s\"\n", i, isField ? "Edit2" : "Image1",
+                    ui::Narrow(c.name).c_str(), ui::Narrow(c.value).c_str());
+    }
+}
