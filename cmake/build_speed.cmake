@@ -57,11 +57,14 @@ function(pch_layer target out)
     if(NOT TARGET "${lib}" OR lib IN_LIST seen)
       continue()  # a generator expression (what is only linked), a plain library, or seen
     endif()
+    # Both names are kept: GoogleTest built from its sources (a cross-build) is known by its
+    # aliases (GTest::gtest_main for gtest_main), which the tests below look for.
+    list(APPEND seen ${lib})
     get_target_property(aliased ${lib} ALIASED_TARGET)
     if(aliased)
       set(lib ${aliased})
+      list(APPEND seen ${lib})
     endif()
-    list(APPEND seen ${lib})
     get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
     if(interface)
       list(APPEND queue ${interface})
