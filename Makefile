@@ -122,6 +122,7 @@ package-windows: windows-programs
 # optimiser does not stop them: `make test` holds the code to warnings as errors.
 BENCH_FLAGS := -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON -DBUILD_E2E=OFF -DWARNINGS_AS_ERRORS=OFF
 bench: deps windows-programs
+	cmake --build $(WINDOWS_BUILD) --target windows_stage
 	cmake -S . -B $(BENCH_BUILD) -G Ninja $(BENCH_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
 	cd $(BENCH_BUILD) && for b in bench/bench_*; do \

@@ -52,7 +52,8 @@ awk "$awk_lib"'
 
 if grep -q '^WineFirstPaintBesideBareWindow/' "$gcc_dir/bench/bench_startup.txt"; then
   echo
-  echo "Start-up under Wine beside a bare Win32 window of the same size, medians of 9 pairs (goal: time <= 1.2)"
+  echo "Start-up under Wine beside a bare Win32 window of the same size, the shipped (stripped) programs,"
+  echo "medians of 15 pairs (goal: time <= 1.2)"
   printf '  %-10s %16s %9s %11s %14s %9s\n' program "first paint ms" "bare ms" "time ratio" "peak RSS MiB" "bare MiB"
   awk "$awk_lib"'
     /^WineFirstPaintBesideBareWindow\// {
