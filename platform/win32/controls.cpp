@@ -22,7 +22,7 @@ int NextControlId() {
 }
 
 HWND MakeChild(HWND parent, const wchar_t* cls, DWORD style, DWORD exStyle = 0) {
-    return CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+    return CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())), Instance(), nullptr);
 }
 

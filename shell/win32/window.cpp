@@ -120,7 +120,11 @@ public:
     NativeParent& Client() override { return client_; }
 
     void Adopt(TControl& control) override {
-        SendMessageW(vcl::win32::Handle(&control), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        const HWND hwnd = vcl::win32::Handle(&control);
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        // A control made later lies over the ones before it where they overlap, as a caption
+        // placed on an image does; each draws only where no control above it lies.
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
     void SetContentSize(int right, int bottom) override {
