@@ -59,6 +59,13 @@ public:
     virtual bool HasFocus(const vcl::TControl& control) = 0;
     // Gives the control the focus as the program would, not by a press.
     virtual void Focus(const vcl::TControl& control) = 0;
+    // The part of a field's text that is selected.
+    virtual std::string SelectedText(const vcl::TEdit& edit) = 0;
+    // Another window takes the activation, then the user activates this one again.
+    virtual ::testing::AssertionResult LeaveAndReturn(const shell::TForm& form) = 0;
+    // Waits until the window is the active one again once a box over it has closed (where no
+    // window manager hands the activation back, the driver does, as one would).
+    virtual ::testing::AssertionResult ReturnedTo(const shell::TForm& form) = 0;
 
     // One press of a key, or of a letter 'A' to 'Z', with the modifiers held, to the control that
     // has the focus; the second form sends it to the given control, wherever the focus is.
@@ -70,6 +77,11 @@ public:
     // A left click at a point of the control, in its own coordinates.
     virtual void Click(const vcl::TControl& control, int x, int y) = 0;
     void Click(const vcl::TControl& control) { Click(control, control.Width() / 2, control.Height() / 2); }
+    // A mouse button pressed (down) or released at a point given in the control's coordinates,
+    // inside it or not, with the modifiers held: the system hands it to whichever control takes
+    // it there.
+    virtual void Mouse(const vcl::TControl& control, int x, int y, vcl::TMouseButton button, bool down,
+                       unsigned held = kNone) = 0;
     // Puts a text on the system's clipboard, as another program copies it.
     virtual void SetClipboard(std::string_view text) = 0;
 

@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -100,6 +102,21 @@ public:
     }
     bool HasFocus(const vcl::TControl& control) override { return QApplication::focusWidget() == Q(&control); }
     void Focus(const vcl::TControl& control) override { Q(&control)->setFocus(Qt::OtherFocusReason); }
+    std::string SelectedText(const vcl::TEdit& edit) override { return Q(&edit)->selectedText().toStdString(); }
+    ::testing::AssertionResult LeaveAndReturn(const shell::TForm& form) override {
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        if (!QTest::qWaitForWindowActive(&other))
+            return ::testing::AssertionFailure() << "the other window is not active";
+        return ReturnedTo(form);
+    }
+    // The offscreen platform has no window manager to give the activation back.
+    ::testing::AssertionResult ReturnedTo(const shell::TForm& form) override {
+        QApplication::setActiveWindow(Q(&form));
+        if (!QTest::qWaitForWindowActive(Q(&form))) return ::testing::AssertionFailure() << "the window is not active";
+        return ::testing::AssertionSuccess();
+    }
 
     void Press(Key key, unsigned held) override { Send(QApplication::focusWidget(), key, held); }
     void Press(char letter, unsigned held) override {
@@ -109,6 +126,22 @@ public:
     void Type(std::string_view text) override { QTest::keyClicks(QApplication::focusWidget(), vcl::qt::ToQString(text)); }
     void Click(const vcl::TControl& control, int x, int y) override {
         QTest::mouseClick(Q(&control), Qt::LeftButton, {}, QPoint(x, y));
+    }
+    // Through the top-level window, as the window system delivers it, so that the application
+    // hands it to the widget under the point or to the one that holds the mouse.
+    void Mouse(const vcl::TControl& control, int x, int y, vcl::TMouseButton button, bool down,
+               unsigned held) override {
+        const QWidget* widget = Q(&control);
+        QWindow* window = widget->window()->windowHandle();
+        const QPoint at = widget->mapTo(widget->window(), QPoint(x, y));
+        const Qt::MouseButton b = button == vcl::mbLeft    ? Qt::LeftButton
+                                  : button == vcl::mbRight ? Qt::RightButton
+                                                           : Qt::MiddleButton;
+        if (down) {
+            QTest::mousePress(window, b, Modifiers(held), at);
+        } else {
+            QTest::mouseRelease(window, b, Modifiers(held), at);
+        }
     }
     void SetClipboard(std::string_view text) override { QApplication::clipboard()->setText(vcl::qt::ToQString(text)); }
 

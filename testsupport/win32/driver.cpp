@@ -6,6 +6,7 @@
 
 #include "platform/win32/bridge.h"
 #include "shell/win32/window.h"
+#include "testsupport/win32/input.h"
 
 #include <oleacc.h>
 
@@ -17,15 +18,7 @@
 
 namespace testsupport {
 
-namespace {
-
-using vcl::win32::Narrow;
-using vcl::win32::Widen;
-
-HWND Handle(const vcl::TControl& control) { return vcl::win32::Handle(&control); }
-
-// Takes messages until the condition holds; false where it does not within the time given.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+bool win32::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         MSG msg;
@@ -43,6 +36,14 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
                                   QS_ALLINPUT);
     }
 }
+
+namespace {
+
+using vcl::win32::Narrow;
+using vcl::win32::Widen;
+using win32::WaitFor;
+
+HWND Handle(const vcl::TControl& control) { return vcl::win32::Handle(&control); }
 
 // Sends the input and takes the messages it causes: the system queues the input before SendInput
 // returns, and it is taken once none is left.
@@ -195,6 +196,28 @@ public:
         SetFocus(Handle(control));
         WaitFor([] { return true; });
     }
+    std::string SelectedText(const vcl::TEdit& edit) override {
+        DWORD from = 0, to = 0;
+        SendMessageW(Handle(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        return Narrow(WindowText(Handle(edit)).substr(from, to - from));
+    }
+    ::testing::AssertionResult LeaveAndReturn(const shell::TForm& form) override {
+        const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 400, 200, 100,
+                                           nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(other);
+        const bool left = WaitFor([&] { return GetForegroundWindow() == other; });
+        SetForegroundWindow(shell::win32::Handle(&form));
+        const ::testing::AssertionResult back = ReturnedTo(form);
+        DestroyWindow(other);
+        if (!left) return ::testing::AssertionFailure() << "the other window did not come to the front";
+        return back;
+    }
+    ::testing::AssertionResult ReturnedTo(const shell::TForm& form) override {
+        const HWND hwnd = shell::win32::Handle(&form);
+        if (!WaitFor([&] { return GetForegroundWindow() == hwnd && GetActiveWindow() == hwnd; }))
+            return ::testing::AssertionFailure() << "the window is not active again";
+        return ::testing::AssertionSuccess();
+    }
 
     void Press(Key key, unsigned held) override {
         const VirtualKey k = Virtual(key);
@@ -229,16 +252,36 @@ public:
         }
     }
     void Click(const vcl::TControl& control, int x, int y) override {
+        Mouse(control, x, y, vcl::mbLeft, true, kNone);
+        Mouse(control, x, y, vcl::mbLeft, false, kNone);
+    }
+    void Mouse(const vcl::TControl& control, int x, int y, vcl::TMouseButton button, bool down,
+               unsigned held) override {
         POINT at{x, y};
         ClientToScreen(Handle(control), &at);
-        INPUT in[3] = {};
-        for (INPUT& i : in) i.type = INPUT_MOUSE;
-        in[0].mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-        in[0].mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-        in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        Send({in[0], in[1], in[2]});
+        std::vector<INPUT> in;
+        if (held & kShift) in.push_back(KeyInput(VK_SHIFT, false));
+        INPUT mouse{};
+        mouse.type = INPUT_MOUSE;
+        mouse.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        mouse.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+        mouse.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in.push_back(mouse);
+        mouse.mi.dx = mouse.mi.dy = 0;
+        switch (button) {
+        case vcl::mbLeft:
+            mouse.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+            break;
+        case vcl::mbRight:
+            mouse.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+            break;
+        case vcl::mbMiddle:
+            mouse.mi.dwFlags = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
+            break;
+        }
+        in.push_back(mouse);
+        if (held & kShift) in.push_back(KeyInput(VK_SHIFT, true));
+        Send(in);
     }
     void SetClipboard(std::string_view text) override {
         const std::wstring wide = Widen(text);

@@ -1,14 +1,17 @@
-// The Win32 window of a form driven by real input (SendInput) and read back from the system: its
-// place, its keyboard, its names for a screen reader, its report box and its image.
+// What only the system's own calls see of the Win32 window of a form: its class, its outer
+// rectangle and the frame, the field's first visible character, the scroll range, a life without
+// an access violation, the loop's end, the report box's text and a program started as the system
+// starts it. The cases every backend shares are in shell/tests/window_test.cpp.
 
 #include "packaging/framed_icons.h"
 #include "platform/rtl.h"
 #include "platform/win32/bridge.h"
 #include "shell/application.h"
-#include "shell/report.h"
 #include "shell/win32/report_box.h"
 #include "shell/win32/window.h"
+#include "testsupport/driver.h"
 #include "testsupport/test_form.h"
+#include "testsupport/win32/input.h"
 
 #include <oleacc.h>
 #include <psapi.h>
@@ -18,11 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <chrono>
-#include <functional>
-#include <optional>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,85 +29,11 @@ using namespace shell;
 using namespace vcl;
 namespace ui = vcl::win32;
 namespace shellui = shell::win32;
+using testsupport::win32::WaitFor;
 
 namespace {
 
 using testsupport::TTestForm;
-
-// Takes messages until the condition holds; false where it does not within the time given.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            // The quit message is left for the loop that ends by it.
-            if (!shellui::Dispatch(msg)) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                break;
-            }
-        }
-        if (condition()) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 50)),
-                                  QS_ALLINPUT);
-    }
-}
-
-void Send(std::vector<INPUT> inputs) {
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
-}
-
-INPUT Key(WORD vk, bool up, bool extended = false) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
-    return in;
-}
-
-// Presses and releases a key, holding the modifiers given, and takes the messages that follow.
-void Tap(WORD vk, std::vector<WORD> held = {}, bool extended = false) {
-    std::vector<INPUT> in;
-    for (WORD m : held) in.push_back(Key(m, false));
-    in.push_back(Key(vk, false, extended));
-    in.push_back(Key(vk, true, extended));
-    for (auto m = held.rbegin(); m != held.rend(); ++m) in.push_back(Key(*m, true));
-    Send(in);
-    // The system queues the input before SendInput returns; it is taken once none is left.
-    WaitFor([] {
-        MSG msg;
-        return !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT);
-    });
-}
-
-void Type(const std::string& digits) {
-    for (char c : digits) Tap(static_cast<WORD>(c));
-}
-
-// Presses (and releases, where up is set) a mouse button at a point of the screen.
-void Mouse(POINT at, DWORD down, DWORD up) {
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-    move.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    std::vector<INPUT> in{move};
-    INPUT press{};
-    press.type = INPUT_MOUSE;
-    press.mi.dwFlags = down;
-    if (down) in.push_back(press);
-    press.mi.dwFlags = up;
-    if (up) in.push_back(press);
-    Send(in);
-}
-
-POINT OnScreen(const TControl* control, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(ui::Handle(control), &p);
-    return p;
-}
 
 std::wstring Text(HWND hwnd) {
     wchar_t buffer[512] = {};
@@ -116,81 +41,15 @@ std::wstring Text(HWND hwnd) {
     return buffer;
 }
 
-DWORD Selection(const TEdit* edit) {
-    DWORD from = 0;
-    DWORD to = 0;
-    SendMessageW(ui::Handle(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    return MAKELONG(from, to);
-}
-
-bool AllSelected(const TEdit* edit) {
-    const DWORD sel = Selection(edit);
-    return LOWORD(sel) == 0 && HIWORD(sel) == GetWindowTextLengthW(ui::Handle(edit));
-}
-
-// What a message box of this process showed, closed by its OK button.
-struct SeenBox {
-    std::wstring title;
-    std::wstring text;
-    bool stopIcon;
-    int buttons;
-};
-
-std::optional<SeenBox> CatchMessageBox(const std::function<void()>& action) {
-    const DWORD thread = GetCurrentThreadId();
-    std::optional<SeenBox> seen;
-    std::atomic<bool> done = false;
-    std::thread watcher([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done && std::chrono::steady_clock::now() < end) {
-            HWND box = nullptr;
-            EnumThreadWindows(
-                thread,
-                [](HWND hwnd, LPARAM found) {
-                    wchar_t cls[32] = {};
-                    GetClassNameW(hwnd, cls, 32);
-                    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(hwnd)) return TRUE;
-                    *reinterpret_cast<HWND*>(found) = hwnd;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&box));
-            if (!box) {
-                std::this_thread::yield();
-                continue;
-            }
-            SeenBox s{Text(box), Text(GetDlgItem(box, 0xFFFF)), false, 0};
-            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                wchar_t cls[32] = {};
-                GetClassNameW(child, cls, 32);
-                if (std::wstring(cls) == L"Button" || std::wstring(cls) == L"BUTTON") ++s.buttons;
-                const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-                if (icon && icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND))) s.stopIcon = true;
-            }
-            seen = s;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            return;
-        }
-    });
-    action();
-    done = true;
-    watcher.join();
-    return seen;
-}
-
-class Win32Window : public ::testing::Test {
+class Win32Window : public testsupport::DrivenWindow<TTestForm> {
 protected:
     void SetUp() override {
-        Application.CreateForm(form);
-        form->Show();
+        DrivenWindow::SetUp();
         hwnd = shellui::Handle(form);
-        SetForegroundWindow(hwnd);
-        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == hwnd && GetFocus() == Handle(form->Edit1); }));
     }
-    void TearDown() override { delete form; }
 
     static HWND Handle(const TControl* control) { return ui::Handle(control); }
 
-    TTestForm* form = nullptr;
     HWND hwnd = nullptr;
 };
 
@@ -218,192 +77,10 @@ TEST_F(Win32Window, TakesItsStoredOuterRectangleAndIsOfItsOwnClassAndTitle) {
     EXPECT_EQ(form->Button1->Width(), 73);
 }
 
-TEST_F(Win32Window, TabFollowsTabOrderAndPassesOverStaticText) {
-    for (const TControl* next : {static_cast<TControl*>(form->Button1), static_cast<TControl*>(form->Button3),
-                                 static_cast<TControl*>(form->Button2), static_cast<TControl*>(form->Edit2),
-                                 static_cast<TControl*>(form->Edit1)}) {
-        Tap(VK_TAB);
-        EXPECT_EQ(GetFocus(), Handle(next)) << next->Name;
-    }
-    EXPECT_TRUE(AllSelected(form->Edit1)) << "focus by Tab selects the whole text";
-    Tap(VK_TAB, {VK_SHIFT});
-    EXPECT_EQ(GetFocus(), Handle(form->Edit2));
-}
-
-TEST_F(Win32Window, EnterAndKeypadEnterPressOnlyTheFocusedButton) {
-    Tap(VK_RETURN);
-    Tap(VK_ESCAPE);
-    EXPECT_EQ(form->presses, 0) << "no button is the window's default or cancel button";
-    SetFocus(Handle(form->Button1));
-    struct Case {
-        std::vector<WORD> held;
-        bool keypad;
-        int presses;
-    };
-    const Case cases[] = {{{}, false, 1}, {{}, true, 1}, {{VK_CONTROL}, true, 0}, {{VK_SHIFT}, false, 0}};
-    for (const Case& c : cases) {
-        const int before = form->presses;
-        Tap(VK_RETURN, c.held, c.keypad);
-        EXPECT_EQ(form->presses - before, c.presses) << "keypad " << c.keypad << ", modifiers " << c.held.size();
-    }
-    Tap(VK_SPACE);
-    EXPECT_EQ(form->presses, 3);
-    Tap(VK_ESCAPE);
-    EXPECT_EQ(form->presses, 3);
-}
-
-TEST_F(Win32Window, AFieldFocusedOtherThanByAPressSelectsItsTextAndCtrlASelectsAll) {
-    // At activation: typing replaces the text.
-    ASSERT_TRUE(AllSelected(form->Edit1));
-    Type("7");
-    EXPECT_EQ(form->Edit1->Text(), "7");
-    EXPECT_EQ(form->changes, 1);
-
-    // A press puts the cursor where it lands and selects nothing; Ctrl+A then selects all.
-    SetFocus(Handle(form->Button1));
-    Mouse(OnScreen(form->Edit1, form->Edit1->Width() - 6, form->Edit1->Height() / 2), MOUSEEVENTF_LEFTDOWN,
-          MOUSEEVENTF_LEFTUP);
-    ASSERT_TRUE(WaitFor([&] { return GetFocus() == Handle(form->Edit1); }));
-    Type("8");
-    EXPECT_EQ(form->Edit1->Text(), "78");
-    Tap('A', {VK_CONTROL});
-    EXPECT_TRUE(AllSelected(form->Edit1));
-    EXPECT_EQ(form->Edit1->Text(), "78") << "Ctrl+A types nothing";
-
-    // Back from the report box of a failing handler, the field has the focus and its whole text
-    // selected.
-    SetFocus(Handle(form->Button2));
-    const auto seen = CatchMessageBox([&] { Tap(VK_SPACE); });
-    ASSERT_TRUE(seen.has_value());
-    SetFocus(Handle(form->Edit1));
-    ASSERT_TRUE(WaitFor([&] { return GetActiveWindow() == hwnd; }));
-    // A value the program writes is shown from its start.
+TEST_F(Win32Window, AValueTheProgramWritesIntoTheFocusedFieldIsShownFromItsStart) {
+    ASSERT_EQ(GetFocus(), Handle(form->Edit1));
     form->Edit1->SetText(std::string(200, '9') + "1");
     EXPECT_EQ(SendMessageW(Handle(form->Edit1), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
-}
-
-TEST_F(Win32Window, ActivatedAgainTheWindowGivesTheFocusBackToTheControlThatHadIt) {
-    SetFocus(Handle(form->Button2));
-    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 400, 200, 100,
-                                       nullptr, nullptr, nullptr, nullptr);
-    SetForegroundWindow(other);
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }));
-    SetForegroundWindow(hwnd);
-    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == hwnd && GetFocus() == Handle(form->Button2); }));
-    DestroyWindow(other);
-}
-
-TEST_F(Win32Window, AnEscapedErrorIsReportedInAStopBoxAndTheProgramGoesOn) {
-    SetFocus(Handle(form->Edit1));
-    const auto seen = CatchMessageBox([&] {
-        SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Handle(form->Button2)), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Handle(form->Button2)));
-    });
-    ASSERT_TRUE(seen.has_value());
-    EXPECT_EQ(seen->text, L"Invalid floating point operation.");
-    EXPECT_EQ(seen->title, ui::Widen(Application.Title()));
-    EXPECT_TRUE(seen->stopIcon);
-    EXPECT_EQ(seen->buttons, 1);
-    EXPECT_EQ(form->Edit1->Text(), "before") << "what the handler changed before failing remains";
-    // The window has its focus back where it was, the field's text selected.
-    ASSERT_TRUE(WaitFor([&] { return GetFocus() == Handle(form->Edit1); }));
-    EXPECT_TRUE(AllSelected(form->Edit1));
-    Tap(VK_TAB);
-    Tap(VK_SPACE);
-    EXPECT_EQ(form->presses, 1);
-}
-
-// A handler's error of ours is reported with its quote set apart, so that the sentence reads left
-// to right around a right-to-left quote; any other error by its own text.
-TEST_F(Win32Window, AnErrorOfOursIsReportedWithItsQuoteSetApartAndAnyOtherByItsText) {
-    const std::string hebrew = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d";
-    std::string outside;
-    try {
-        (void)std::string("abc").at(7);
-    } catch (const std::out_of_range& e) {
-        outside = e.what();
-    }
-    struct Case {
-        std::function<void()> handler;
-        std::wstring shown;
-    };
-    const Case cases[] = {
-        {[&] { (void)rtl::StrToInt(hebrew); },
-         L"\u200e'\u2068" + ui::Widen(hebrew) + L"\u2069' is not a valid integer value."},
-        {[&] { form->FailOutsideOurs(form->Button3); }, ui::Widen(ReportText(outside))},
-    };
-    for (const Case& c : cases) {
-        const auto seen = CatchMessageBox([&] { Application.Guard(c.handler); });
-        ASSERT_TRUE(seen.has_value());
-        EXPECT_EQ(seen->text, c.shown);
-        EXPECT_TRUE(seen->stopIcon);
-    }
-}
-
-// The name a screen reader announces for a control, through the system's own proxies.
-std::wstring AccessibleName(HWND hwnd) {
-    IAccessible* accessible = nullptr;
-    if (AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                   reinterpret_cast<void**>(&accessible)) != S_OK)
-        return L"(no accessible object)";
-    VARIANT self;
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::wstring result = accessible->get_accName(self, &name) == S_OK && name ? name : L"(no name)";
-    SysFreeString(name);
-    accessible->Release();
-    return result;
-}
-
-TEST_F(Win32Window, EachFieldIsAnnouncedByItsCaptionOrByItsOwnName) {
-    EXPECT_EQ(AccessibleName(Handle(form->Edit1)), L"a=");
-    EXPECT_EQ(AccessibleName(Handle(form->Edit2)), L"\u010Das v ms");
-}
-
-TEST_F(Win32Window, TheImageShowsItsSurfaceAndTakesPressesOutsideOnlyWhileTheLeftButtonHeldOnItIsDown) {
-    TCanvas& canvas = form->Image1->Canvas();
-    canvas.Pen.Color = RGB(255, 0, 0);
-    canvas.Brush.Color = RGB(0, 0, 255);
-    canvas.Rectangle(10, 10, 30, 20);
-    form->Image1->Repaint();
-    HDC dc = GetDC(Handle(form->Image1));
-    EXPECT_EQ(GetPixel(dc, 10, 10), RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(dc, 15, 15), RGB(0, 0, 255));
-    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
-    ReleaseDC(Handle(form->Image1), dc);
-
-    const POINT inside = OnScreen(form->Image1, 12, 7);
-    const POINT outside = OnScreen(form->Image1, 150, 7);
-    const auto pressesSeen = [&](size_t n) { return WaitFor([&] { return form->downs.size() >= n; }); };
-    Mouse(outside, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    Mouse(inside, MOUSEEVENTF_LEFTDOWN, 0);
-    ASSERT_TRUE(pressesSeen(1));
-    Mouse(outside, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    ASSERT_TRUE(pressesSeen(2));
-    Mouse(outside, MOUSEEVENTF_LEFTUP, 0);
-    INPUT shift = Key(VK_SHIFT, false);
-    Send({shift});
-    Mouse(inside, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
-    shift.ki.dwFlags |= KEYEVENTF_KEYUP;
-    Send({shift});
-    ASSERT_TRUE(pressesSeen(3));
-    // After the release, a press outside is not the image's.
-    Mouse(outside, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    Mouse(inside, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    ASSERT_TRUE(pressesSeen(4));
-    ASSERT_EQ(form->downs.size(), 4u) << "a press outside reached the image";
-    const auto& d = form->downs;
-    EXPECT_EQ(d[0].button, mbLeft);
-    EXPECT_EQ(d[0].shift, ssLeft);
-    EXPECT_EQ(d[0].x, 12);
-    EXPECT_EQ(d[0].y, 7);
-    EXPECT_EQ(d[1].button, mbRight);
-    EXPECT_EQ(d[1].shift, ssLeft | ssRight);
-    EXPECT_EQ(d[1].x, 150);
-    EXPECT_EQ(d[2].button, mbMiddle);
-    EXPECT_EQ(d[2].shift, ssShift | ssMiddle);
-    EXPECT_EQ(d[3].button, mbRight);
 }
 
 TEST(Win32Scaling, ALargerWindowFontScalesTheControlsAndTheWindowScrolls) {
@@ -722,7 +399,7 @@ TEST_F(Win32Window, EachResultWrittenIsToldAsALiveRegionChangeWithItsNewValue) {
         SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, GetModuleHandleW(nullptr),
                         &OnLiveRegionChanged, GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
     ASSERT_NE(hook, nullptr);
-    Type("5");  // into Edit1, which has the focus
+    ui.Type("5");  // into Edit1, which has the focus
     form->Edit2->SetText("42");
     form->Edit2->SetText("43");
     // GDI's TextOut macro names its narrow or wide function; the surface's own is meant.
