@@ -40,12 +40,25 @@ struct Heard {
     std::string labelledBy;  // the text of the caption announced as labelling it, "" where none
 };
 
+// A rectangle on the screen.
+struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool Contains(const Area& a) const {
+        return a.left >= left && a.top >= top && a.left + a.width <= left + width && a.top + a.height <= top + height;
+    }
+};
+
 // What a report box showed before the driver closed it by its OK button.
 struct ReportSeen {
     std::string title;
     std::string text;
     bool stopIcon = false;
     int buttons = 0;
+    Area frame;                // the box on the screen, frame included
+    Area screen;               // the part of the screen a window may take
+    vcl::TCanvas label{0, 0};  // what the box's text looks like
+    int labelRoom = 0;         // the width the text has inside the box
+    int widestWord = 0;        // the widest word of the text, in the box's font
 };
 
 class Driver {
@@ -100,6 +113,12 @@ public:
     // Whether the system tells a reader which caption labels a field (Heard::labelledBy);
     // where it does not, the caption is heard only as the field's name.
     virtual bool TellsLabels() const = 0;
+    // Whether the system tells a reader this role of a control (Wine's proxies tell a button as a
+    // plain client area).
+    virtual bool TellsRole(Role role) const = 0;
+    // Whether a field takes a paste of a million characters at once (Wine's edit control lays
+    // such a line out for minutes).
+    virtual bool TakesHugePastes() const = 0;
 
     // Runs action; when a report box opens meanwhile, notes what it shows and presses its OK
     // button. What the first box showed, or nothing where none opened.

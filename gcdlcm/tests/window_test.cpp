@@ -1,63 +1,68 @@
 #include "gcdlcm/window.h"
 
 #include "shell/application.h"
-#include "testsupport/ui.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QFontMetrics>
-#include <QTest>
+#include "testsupport/canvas_checks.h"
+#include "testsupport/driver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 
 using namespace gcdlcm;
 using shell::Application;
-using testsupport::Q;
+using testsupport::Key;
 
 namespace {
 
-struct Gcdlcm : testsupport::WindowTest<TForm1> {
+struct Gcdlcm : testsupport::DrivenWindow<TForm1> {
     // Presses "Vypocet" with the mouse; returns the text of the error box it raised, if any.
     std::optional<std::string> Press() {
-        const auto box = testsupport::CatchMessageBox([this] { testsupport::Click(form->Button1); });
+        const auto box = ui.CatchReport([this] { ui.Click(*form->Button1); });
         if (!box) return std::nullopt;
         EXPECT_EQ(box->title, Application.Title());
-        EXPECT_TRUE(box->errorIcon);
+        EXPECT_TRUE(box->stopIcon);
         EXPECT_EQ(box->buttons, 1);
         return box->text;
     }
 };
 
+// How often a text holds a part.
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
 }  // namespace
 
 TEST_F(Gcdlcm, AScreenReaderHearsEachFieldByTheCaptionBesideIt) {
-    const testsupport::Announced window = testsupport::Announce(form);
-    EXPECT_EQ(window.role, QAccessible::Window);
+    const testsupport::Heard window = ui.Announce(*form);
+    EXPECT_EQ(window.role, testsupport::Role::Window);
     EXPECT_EQ(window.name, "Form1");
     const struct {
-        QWidget* control;
-        QAccessible::Role role;
+        const vcl::TControl* control;
+        testsupport::Role role;
         std::string name;
         std::string labelledBy;
     } heard[] = {
-        {Q(form->EditA), QAccessible::EditableText, "a=", "a="},
-        {Q(form->EditB), QAccessible::EditableText, "b=", "b="},
-        {Q(form->EditD), QAccessible::EditableText, "D(a,b)=", "D(a,b)="},
-        {Q(form->EditN), QAccessible::EditableText, "n(a,b)=", "n(a,b)="},
-        {Q(form->Button1), QAccessible::Button, "Vypocet", ""},
-        {Q(form->Button2), QAccessible::Button, "Konec", ""},
+        {form->EditA, testsupport::Role::Edit, "a=", "a="},
+        {form->EditB, testsupport::Role::Edit, "b=", "b="},
+        {form->EditD, testsupport::Role::Edit, "D(a,b)=", "D(a,b)="},
+        {form->EditN, testsupport::Role::Edit, "n(a,b)=", "n(a,b)="},
+        {form->Button1, testsupport::Role::Button, "Vypocet", ""},
+        {form->Button2, testsupport::Role::Button, "Konec", ""},
     };
     for (const auto& h : heard) {
-        const testsupport::Announced a = testsupport::Announce(h.control);
-        EXPECT_EQ(a.role, h.role) << h.name;
+        const testsupport::Heard a = ui.Announce(*h.control);
+        if (ui.TellsRole(h.role)) {
+            EXPECT_EQ(a.role, h.role) << h.name;
+        }
         EXPECT_EQ(a.name, h.name);
-        EXPECT_EQ(a.labelledBy, h.labelledBy) << h.name;
+        if (ui.TellsLabels()) {
+            EXPECT_EQ(a.labelledBy, h.labelledBy) << h.name;
+        }
     }
 }
 
@@ -96,14 +101,14 @@ TEST_F(Gcdlcm, ShowsDivisorAndMultiple) {
 TEST_F(Gcdlcm, TypedInputIsReadAsTypedAndKeypadEnterComputes) {
     // As a user does from the start: type over a, Tab to b and type over it, Tab past D to
     // "Vypocet" and press the keypad's Enter.
-    ASSERT_EQ(QApplication::focusWidget(), Q(form->EditA));
-    QTest::keyClicks(QApplication::focusWidget(), "1");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClicks(QApplication::focusWidget(), "$3E8");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), Q(form->Button1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(ui.HasFocus(*form->EditA));
+    ui.Type("1");
+    ui.Press(Key::Tab);
+    ui.Type("$3E8");
+    ui.Press(Key::Tab);
+    ui.Press(Key::Tab);
+    ASSERT_TRUE(ui.HasFocus(*form->Button1));
+    ui.Press(Key::KeypadEnter);
     EXPECT_EQ(form->EditA->Text(), "1");
     EXPECT_EQ(form->EditB->Text(), "$3E8");
     EXPECT_EQ(form->EditD->Text(), "1");
@@ -115,11 +120,10 @@ TEST_F(Gcdlcm, ALongResultIsShownFromItsSign) {
     form->EditB->SetText("0");
     EXPECT_EQ(Press(), std::nullopt);
     ASSERT_EQ(form->EditD->Text(), "-2147483648");
-    ASSERT_GT(Q(form->EditD)->fontMetrics().horizontalAdvance(Q(form->EditD)->text()), Q(form->EditD)->width() - 8)
-        << "D is wider than its field";
-    const QImage written = testsupport::Shown(form->EditD);
-    QTest::keyClick(Q(form->EditD), Qt::Key_Home);
-    EXPECT_EQ(testsupport::Shown(form->EditD), written);
+    ASSERT_GT(ui.TextWidth(*form->EditD), ui.TextRoom(*form->EditD)) << "D is wider than its field";
+    const vcl::TCanvas written = ui.Shown(*form->EditD);
+    ui.Press(*form->EditD, Key::Home);
+    EXPECT_TRUE(testsupport::SameSurface(ui.Shown(*form->EditD), written));
 }
 
 // A refused input, or a pair whose subtraction never ends, leaves both results as they were.
@@ -170,26 +174,23 @@ TEST_F(Gcdlcm, ZeroAndZeroShowsDivisorThenReportsTheDivision) {
 // A pasted number of a million digits is refused in a box that fits the screen and shows the
 // start and end of the quote around an ellipsis, and the full stop; the field keeps it all.
 TEST_F(Gcdlcm, AMillionDigitPasteIsReportedWithBothEndsOfItsQuoteOnTheScreen) {
+    if (!ui.TakesHugePastes()) GTEST_SKIP() << ui.Name() << "'s field takes no million characters at once";
     // Made in place: g++ 12 misjudges the moves of "..." + std::string(...) + "..." as out of bounds.
     std::string text(1000000, '7');
     text.replace(0, 10, "1234567890").replace(text.size() - 10, 10, "0987654321");
-    QApplication::clipboard()->setText(QString::fromStdString(text));
-    Q(form->EditA)->setFocus();
-    Q(form->EditA)->selectAll();
-    QTest::keySequence(Q(form->EditA), QKeySequence::Paste);
+    ui.SetClipboard(text);
+    ui.Focus(*form->EditA);
+    ui.Press('A', testsupport::kControl);
+    ui.Press('V', testsupport::kControl);
     ASSERT_EQ(form->EditA->Text(), text);
-    const auto box = testsupport::CatchMessageBox([this] { testsupport::Click(form->Button1); });
+    const auto box = ui.CatchReport([this] { ui.Click(*form->Button1); });
     ASSERT_TRUE(box);
-    const QString shown = QString::fromStdString(box->text);
-    EXPECT_TRUE(shown.startsWith("'12345")) << box->text.substr(0, 80);
-    EXPECT_TRUE(shown.endsWith("54321' is not a valid integer value.")) << box->text.substr(0, 80);
-    EXPECT_EQ(shown.count(QChar(u'\u2026')), 1);
-    EXPECT_TRUE(box->screen.contains(box->frame)) << "the box reaches beyond the screen";
+    EXPECT_TRUE(box->text.starts_with("'12345")) << box->text.substr(0, 80);
+    EXPECT_TRUE(box->text.ends_with("54321' is not a valid integer value.")) << box->text.substr(0, 80);
+    EXPECT_EQ(Count(box->text, "\u2026"), 1u);
+    EXPECT_TRUE(box->screen.Contains(box->frame)) << "the box reaches beyond the screen";
     // No word of the text is wider than the room the box gives it, so none is cut off.
-    const QFontMetrics metrics(box->labelFont);
-    for (const QString& word : shown.split(' ')) {
-        EXPECT_LE(metrics.horizontalAdvance(word), box->labelRoom) << word.left(40).toStdString();
-    }
+    EXPECT_LE(box->widestWord, box->labelRoom);
     EXPECT_EQ(form->EditA->Text(), text) << "the refused text stays whole in its field";
     EXPECT_EQ(form->EditD->Text(), "???");
 }
@@ -202,16 +203,19 @@ TEST_F(Gcdlcm, ARightToLeftQuoteLeavesTheSentenceLeftToRight) {
     for (const char* quote : quotes) {
         SCOPED_TRACE(quote);
         form->EditA->SetText(quote);
-        const auto box = testsupport::CatchMessageBox([this] { testsupport::Click(form->Button1); });
+        const auto box = ui.CatchReport([this] { ui.Click(*form->Button1); });
         ASSERT_TRUE(box);
-        EXPECT_TRUE(QString::fromStdString(box->text).contains(QString::fromUtf8(quote)));
+        EXPECT_NE(box->text.find(quote), std::string::npos);
         // The ink of the text's line: the opening mark is a stroke at the top of the line, the
         // full stop a dot at its foot.
-        const QImage& label = box->label;
-        auto ink = [&](int x, int y) { return qGray(label.pixel(x, y)) < 128; };
-        int left = label.width(), right = -1, top = label.height(), bottom = -1;
-        for (int y = 0; y < label.height(); ++y) {
-            for (int x = 0; x < label.width(); ++x) {
+        const vcl::TCanvas& label = box->label;
+        auto ink = [&](int x, int y) {
+            const vcl::TColor c = label.Pixel(x, y);
+            return (vcl::GetRValue(c) * 11 + vcl::GetGValue(c) * 16 + vcl::GetBValue(c) * 5) / 32 < 128;
+        };
+        int left = label.Width(), right = -1, top = label.Height(), bottom = -1;
+        for (int y = 0; y < label.Height(); ++y) {
+            for (int x = 0; x < label.Width(); ++x) {
                 if (!ink(x, y)) continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -221,7 +225,7 @@ TEST_F(Gcdlcm, ARightToLeftQuoteLeavesTheSentenceLeftToRight) {
         }
         ASSERT_GE(right, left) << "no text seen";
         const int middle = (top + bottom) / 2;
-        for (int y = 0; y < label.height(); ++y) {
+        for (int y = 0; y < label.Height(); ++y) {
             if (ink(left, y)) {
                 EXPECT_LT(y, middle) << "the line does not start with the opening mark";
             }

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -86,6 +89,13 @@ Role RoleOf(QAccessible::Role role) {
 
 Heard Portable(const Announced& heard) { return {RoleOf(heard.role), heard.name, heard.labelledBy}; }
 
+vcl::TCanvas Picture(const QImage& image) {
+    vcl::TCanvas picture(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) picture.SetPixel(x, y, PixelColor(image, x, y));
+    return picture;
+}
+
 class QtDriver : public Driver {
 public:
     std::string Name() const override { return "Qt"; }
@@ -145,13 +155,7 @@ public:
     }
     void SetClipboard(std::string_view text) override { QApplication::clipboard()->setText(vcl::qt::ToQString(text)); }
 
-    vcl::TCanvas Shown(const vcl::TControl& control) override {
-        const QImage image = testsupport::Shown(Q(&control));
-        vcl::TCanvas picture(image.width(), image.height());
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) picture.SetPixel(x, y, PixelColor(image, x, y));
-        return picture;
-    }
+    vcl::TCanvas Shown(const vcl::TControl& control) override { return Picture(testsupport::Shown(Q(&control))); }
     int TextWidth(const vcl::TControl& control) override {
         const QWidget* widget = Q(&control);
         QString text;
@@ -192,11 +196,19 @@ public:
         return ::testing::AssertionSuccess();
     }
     bool TellsLabels() const override { return true; }
+    bool TellsRole(Role) const override { return true; }
+    bool TakesHugePastes() const override { return true; }
 
     std::optional<ReportSeen> CatchReport(const std::function<void()>& action) override {
         const std::optional<MessageBoxSeen> box = CatchMessageBox(action);
         if (!box) return std::nullopt;
-        return ReportSeen{box->title, box->text, box->errorIcon, box->buttons};
+        const auto area = [](const QRect& r) { return Area{r.left(), r.top(), r.width(), r.height()}; };
+        ReportSeen seen{box->title,       box->text,         box->errorIcon,      box->buttons,
+                        area(box->frame), area(box->screen), Picture(box->label), box->labelRoom};
+        const QFontMetrics metrics(box->labelFont);
+        for (const QString& word : QString::fromStdString(box->text).split(QLatin1Char(' ')))
+            seen.widestWord = std::max(seen.widestWord, metrics.horizontalAdvance(word));
+        return seen;
     }
 };
 

@@ -177,6 +177,61 @@ struct Proxy {
     VARIANT self;
 };
 
+// What a window shows, read back from it pixel by pixel.
+vcl::TCanvas Picture(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int width = client.right, height = client.bottom;
+    vcl::TCanvas picture(width, height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC screen = GetDC(hwnd);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+        const HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+                picture.SetPixel(x, y, RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+            }
+        }
+        SelectObject(memory, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, screen);
+    return picture;
+}
+
+// The width of a text in the font the window shows its text in.
+int TextExtent(HWND hwnd, const std::wstring& text) {
+    const HDC dc = GetDC(hwnd);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return size.cx;
+}
+
+// Whether this is Wine rather than Windows: Wine's own library exports its version.
+bool UnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+Area AreaOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
 class Win32Driver : public Driver {
 public:
     std::string Name() const override { return "Win32"; }
@@ -303,49 +358,11 @@ public:
         const HWND hwnd = Handle(control);
         UpdateWindow(hwnd);
         WaitFor([] { return true; });
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        const int width = client.right, height = client.bottom;
-        vcl::TCanvas picture(width, height);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top row first
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        const HDC screen = GetDC(hwnd);
-        const HDC memory = CreateCompatibleDC(screen);
-        const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (bitmap && bits) {
-            const HGDIOBJ old = SelectObject(memory, bitmap);
-            BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-            GdiFlush();
-            const auto* pixels = static_cast<const uint32_t*>(bits);
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-                    picture.SetPixel(x, y, RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-                }
-            }
-            SelectObject(memory, old);
-        }
-        if (bitmap) DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(hwnd, screen);
-        return picture;
+        return Picture(hwnd);
     }
     int TextWidth(const vcl::TControl& control) override {
         const HWND hwnd = Handle(control);
-        const std::wstring text = WindowText(hwnd);
-        const HDC dc = GetDC(hwnd);
-        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd, dc);
-        return size.cx;
+        return TextExtent(hwnd, WindowText(hwnd));
     }
     int TextRoom(const vcl::TEdit& edit) override {
         RECT room{};
@@ -371,6 +388,8 @@ public:
         return ::testing::AssertionSuccess();
     }
     bool TellsLabels() const override { return false; }
+    bool TellsRole(Role role) const override { return role != Role::Button || !UnderWine(); }
+    bool TakesHugePastes() const override { return !UnderWine(); }
 
     // The box is watched from a thread of its own: the one that runs action is inside the box's
     // own loop while it is open.
@@ -394,7 +413,26 @@ public:
                     std::this_thread::yield();
                     continue;
                 }
-                ReportSeen s{Narrow(WindowText(box)), Narrow(WindowText(GetDlgItem(box, 0xFFFF))), false, 0};
+                const HWND label = GetDlgItem(box, 0xFFFF);
+                const std::wstring text = WindowText(label);
+                ReportSeen s{Narrow(WindowText(box)), Narrow(text), false, 0};
+                RECT r{};
+                GetWindowRect(box, &r);
+                s.frame = AreaOf(r);
+                MONITORINFO monitor{};
+                monitor.cbSize = sizeof monitor;
+                GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+                s.screen = AreaOf(monitor.rcWork);
+                // The text is read once the box has drawn it.
+                UpdateWindow(label);
+                s.label = Picture(label);
+                GetClientRect(label, &r);
+                s.labelRoom = r.right;
+                for (size_t from = 0; from <= text.size();) {
+                    const size_t to = std::min(text.find(L' ', from), text.size());
+                    s.widestWord = std::max(s.widestWord, TextExtent(label, text.substr(from, to - from)));
+                    from = to + 1;
+                }
                 const HICON stop = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND));
                 for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
                     const std::wstring cls = ClassOf(child);
