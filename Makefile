@@ -154,7 +154,7 @@ verify-gcdlcm: build
 
 # Each window after its typical action, as the README shows it.
 screenshots: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 ./tests/screenshots $(CURDIR)/docs/screenshots
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 ./tests/screenshots $(CURDIR)/docs/guide/pictures
 
 # Formatting of every source, and clang-tidy over the parts that need no window toolkit.
 lint: build
@@ -182,6 +182,8 @@ package-check: package
 	      /usr/share/man/man1/$$app.1.gz; do \
 	      printf '%s\n' "$$files" | grep -q " \.$$path$$" || { echo "$$deb lacks $$path"; exit 1; }; done; done; \
 	  printf '%s\n' "$$files" | grep -q ' \./usr/share/metainfo/[^/]*\.metainfo\.xml$$' || { echo "$$deb lacks its metainfo"; exit 1; }; \
+	  for page in en/index.html cs/index.html; do printf '%s\n' "$$files" | \
+	    grep -q " \./usr/share/doc/recursion-suite/guide/$$page$$" || { echo "$$deb lacks the guide's $$page"; exit 1; }; done; \
 	  dpkg-deb -f $$deb Depends | grep -q libqt6widgets6 || { echo "$$deb does not name Qt"; exit 1; }; \
 	  dpkg-deb -f $$deb Recommends | grep -q qt6-wayland || { echo "$$deb does not recommend qt6-wayland"; exit 1; }; \
 	  lintian --fail-on error,warning $$deb && echo "package: $$deb, lintian clean"

@@ -80,11 +80,17 @@ for app in "$@"; do
   man="$prefix/share/man/man1/$app.1.gz"
   page=$(zcat "$man")
   grep -q "^$app \\\\- ." <<<"$page" || { echo "bad manual page $man"; exit 1; }
+  # The manual page names the guide's pages of the program, and they are installed.
+  for lang in en cs; do
+    grep -qxF "share/doc/recursion-suite/guide/$lang/$app.html" <<<"$(sed -n 's/^\.I //p' <<<"$page")" ||
+      { echo "$man does not name the guide's $lang page"; exit 1; }
+    test -f "$prefix/share/doc/recursion-suite/guide/$lang/$app.html" || { echo "no guide page $lang/$app.html"; exit 1; }
+  done
   grep -qF "<launchable type=\"desktop-id\">$app.desktop</launchable>" "${metainfo[0]}" ||
     { echo "${metainfo[0]} does not launch $app"; exit 1; }
-  shot=$(grep -o "<image>[^<]*/docs/screenshots/$app.png</image>" "${metainfo[0]}") ||
+  shot=$(grep -o "<image>[^<]*/docs/guide/pictures/$app.png</image>" "${metainfo[0]}") ||
     { echo "${metainfo[0]} shows no picture of $app"; exit 1; }
-  test -f "$srcdir/docs/screenshots/$app.png" || { echo "$shot names a picture the README lacks"; exit 1; }
+  test -f "$srcdir/docs/guide/pictures/$app.png" || { echo "$shot names a picture the README lacks"; exit 1; }
 done
 [ "$found" -gt 0 ] || { echo "no program built"; exit 1; }
 echo "installed $found programs"
