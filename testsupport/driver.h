@@ -98,8 +98,15 @@ public:
     // Puts a text on the system's clipboard, as another program copies it.
     virtual void SetClipboard(std::string_view text) = 0;
 
-    // What the control shows on the screen, read pixel by pixel from the system.
+    // What the control, or the window's client area, shows on the screen, read pixel by pixel
+    // from the system.
     virtual vcl::TCanvas Shown(const vcl::TControl& control) = 0;
+    virtual vcl::TCanvas Shown(const shell::TForm& form) = 0;
+    // The colour the system shows for a colour of its own scheme (clBtnFace, clMenu...); any
+    // other colour as it is.
+    virtual vcl::TColor SystemColor(vcl::TColor color) = 0;
+    // The user drags the window's side until its client area is this wide.
+    virtual void SetClientWidth(const shell::TForm& form, int width) = 0;
     // The width the control's text takes in the font the control shows it in, and the width a
     // field has for its text inside its frame and margins.
     virtual int TextWidth(const vcl::TControl& control) = 0;

@@ -1,40 +1,32 @@
 #include "ridgeline/window.h"
 
-#include "ridgeline/core.h"
 #include "platform/rtl.h"
-#include "testsupport/surface.h"
-#include "testsupport/ui.h"
-
-#include <QApplication>
-#include <QTest>
+#include "ridgeline/core.h"
+#include "testsupport/canvas_checks.h"
+#include "testsupport/driver.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <utility>
 #include <vector>
 
 using namespace ridgeline;
 using testsupport::CountColor;
-using testsupport::PixelColor;
-using testsupport::Q;
 using testsupport::SameSurface;
 using vcl::TCanvas;
 
 namespace {
 
-struct RidgelineWindow : testsupport::WindowTest<TControlPanel> {
+struct RidgelineWindow : testsupport::DrivenWindow<TControlPanel> {
     void SetUp() override {
         rtl::RandSeed() = 0;
         DrivenWindow::SetUp();
     }
 
-    // The offscreen platform draws no frame, so the client area is the whole window; 425 is what
-    // the layout's outer width of 433 leaves inside a 4-pixel sizing frame on a desktop.
+    // 425 is what the layout's outer width of 433 leaves inside a 4-pixel sizing frame on a
+    // desktop.
     void ResizeClientTo(int width) {
-        Q(form)->resize(width, Q(form)->height());
-        QApplication::processEvents();
+        ui.SetClientWidth(*form, width);
         ASSERT_EQ(form->ClientWidth(), width);
     }
 };
@@ -60,15 +52,15 @@ TCanvas ExpectedSurface(const std::vector<int32_t>& clientWidths) {
 
 TEST_F(RidgelineWindow, BeforeTheFirstPressTheImageShowsTheWindowColour) {
     EXPECT_FALSE(form->Image1->HasCanvas());
-    const QImage shown = testsupport::Shown(form);
-    const vcl::TColor face = vcl::ColorToRGB(vcl::clBtnFace);
+    const TCanvas shown = ui.Shown(*form);
+    const vcl::TColor face = ui.SystemColor(vcl::clBtnFace);
     for (const auto& [x, y] : {std::pair{8, 56}, {8, 156}, {200, 200}, {424, 320}})
-        EXPECT_EQ(PixelColor(shown, x, y), face) << x << "," << y;
+        EXPECT_EQ(shown.Pixel(x, y), face) << x << "," << y;
 }
 
 TEST_F(RidgelineWindow, StartDrawsTheLineToTheWindowsClientWidthCutAtTheImage) {
     ResizeClientTo(425);
-    testsupport::Click(form->Button1);
+    ui.Click(*form->Button1);
     ASSERT_TRUE(form->Image1->HasCanvas());
     EXPECT_TRUE(SameSurface(form->Image1->Canvas(), ExpectedSurface({425})));
     // The line starts at (0, 100) and leaves the surface on the right at column 416.
@@ -77,14 +69,14 @@ TEST_F(RidgelineWindow, StartDrawsTheLineToTheWindowsClientWidthCutAtTheImage) {
     for (int y = 0; y < 265; ++y) rightColumn += form->Image1->Canvas().Pixel(416, y) == vcl::clBlack;
     EXPECT_GT(rightColumn, 0);
     form->Image1->Repaint();
-    EXPECT_TRUE(testsupport::ShowsItsSurface(form->Image1));
+    EXPECT_TRUE(SameSurface(ui.Shown(*form->Image1), form->Image1->Canvas())) << "the image shows its surface";
 }
 
 TEST_F(RidgelineWindow, LinesAccumulateAndTheNextEndsAtTheNewClientWidth) {
     ResizeClientTo(425);
-    testsupport::Click(form->Button1);
+    ui.Click(*form->Button1);
     const int afterFirst = CountColor(form->Image1->Canvas(), vcl::clBlack);
-    testsupport::Click(form->Button1);
+    ui.Click(*form->Button1);
     EXPECT_TRUE(SameSurface(form->Image1->Canvas(), ExpectedSurface({425, 425})));
     EXPECT_GT(CountColor(form->Image1->Canvas(), vcl::clBlack), afterFirst) << "the second line adds to the first";
 
@@ -93,7 +85,7 @@ TEST_F(RidgelineWindow, LinesAccumulateAndTheNextEndsAtTheNewClientWidth) {
     ResizeClientTo(300);
     EXPECT_EQ(form->Image1->Left(), 8);
     EXPECT_EQ(form->Image1->Width(), 417);
-    testsupport::Click(form->Button1);
+    ui.Click(*form->Button1);
     EXPECT_TRUE(SameSurface(form->Image1->Canvas(), ExpectedSurface({425, 425, 300})));
     EXPECT_EQ(form->Image1->Canvas().PenPos(), (vcl::TPoint{299, 200}));
 }

@@ -133,7 +133,9 @@ public:
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')), Modifiers(held));
     }
     void Press(const vcl::TControl& to, Key key) override { Send(Q(&to), key, kNone); }
-    void Type(std::string_view text) override { QTest::keyClicks(QApplication::focusWidget(), vcl::qt::ToQString(text)); }
+    void Type(std::string_view text) override {
+        QTest::keyClicks(QApplication::focusWidget(), vcl::qt::ToQString(text));
+    }
     void Click(const vcl::TControl& control, int x, int y) override {
         QTest::mouseClick(Q(&control), Qt::LeftButton, {}, QPoint(x, y));
     }
@@ -156,6 +158,13 @@ public:
     void SetClipboard(std::string_view text) override { QApplication::clipboard()->setText(vcl::qt::ToQString(text)); }
 
     vcl::TCanvas Shown(const vcl::TControl& control) override { return Picture(testsupport::Shown(Q(&control))); }
+    vcl::TCanvas Shown(const shell::TForm& form) override { return Picture(testsupport::Shown(&form)); }
+    vcl::TColor SystemColor(vcl::TColor color) override { return vcl::ColorToRGB(color); }
+    // The offscreen platform draws no frame, so the client area is the whole window.
+    void SetClientWidth(const shell::TForm& form, int width) override {
+        Q(&form)->resize(width, Q(&form)->height());
+        QApplication::processEvents();
+    }
     int TextWidth(const vcl::TControl& control) override {
         const QWidget* widget = Q(&control);
         QString text;

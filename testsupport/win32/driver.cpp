@@ -360,6 +360,30 @@ public:
         WaitFor([] { return true; });
         return Picture(hwnd);
     }
+    vcl::TCanvas Shown(const shell::TForm& form) override {
+        const HWND hwnd = shell::win32::Handle(&form);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        WaitFor([] { return true; });
+        return Picture(hwnd);
+    }
+    // The scheme's colours carry the system's index in their low byte.
+    vcl::TColor SystemColor(vcl::TColor color) override {
+        return (color & 0xFF000000u) != 0 ? GetSysColor(static_cast<int>(color & 0xFFu)) : color;
+    }
+    // A scroll bar that comes or goes on the way takes its width from the client area or gives
+    // it back, so the side is dragged again until the client area has the width.
+    void SetClientWidth(const shell::TForm& form, int width) override {
+        const HWND hwnd = shell::win32::Handle(&form);
+        for (int tries = 0; tries < 3; ++tries) {
+            RECT outer{}, client{};
+            GetWindowRect(hwnd, &outer);
+            GetClientRect(hwnd, &client);
+            if (client.right == width) return;
+            SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left + width - client.right, outer.bottom - outer.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            WaitFor([] { return true; });
+        }
+    }
     int TextWidth(const vcl::TControl& control) override {
         const HWND hwnd = Handle(control);
         return TextExtent(hwnd, WindowText(hwnd));
