@@ -294,8 +294,8 @@ int main(int argc, char** argv) {
         // The program as it is shipped, stripped (make bench stages it): the build tree's own
         // carries its debug information, which made it 17 times larger and slower to start.
         const std::string exe = std::string(windowsBuild) + "/packaging/windows/stage/" + name + ".exe";
-        const std::string failure = !wine->Failure().empty()        ? wine->Failure()
-                                    : !IsFile(exe)                  ? "the Windows build has no stripped " + name + ".exe"
+        const std::string failure = !wine->Failure().empty() ? wine->Failure()
+                                    : !IsFile(exe)           ? "the Windows build has no stripped " + name + ".exe"
                                     : !IsFile(underWine.bareWindow) ? "the Windows build has no bare window"
                                                                     : "";
         benchmark::RegisterBenchmark(("WineFirstPaintBesideBareWindow/" + name).c_str(),
