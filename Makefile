@@ -102,12 +102,13 @@ test-windows: package-windows $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target e2e_wine_test
 	E2E_WINE_TEST=$(CURDIR)/$(BUILD)/e2e/e2e_wine_test ./scripts/test-windows.sh $(WINDOWS_BUILD)
 
-# The programs and their tests cross-built for Windows with MinGW-w64.
+# The programs and their tests cross-built for Windows with MinGW-w64, and the Windows benchmarks
+# (built, not run), so that make bench's Windows half cannot break unnoticed.
 windows-programs:
 	@./scripts/setup-deps.sh windows
 	@start=$$(date +%s); \
 	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DWITH_QT=OFF \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null && \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON > /dev/null && \
 	  cmake --build $(WINDOWS_BUILD) -j $(JOBS) && \
 	  echo "windows: built in $$(( $$(date +%s) - start )) s"
 
@@ -139,12 +140,12 @@ bench: deps windows-programs
 	@./scripts/setup-deps.sh windows
 	cmake -S . -B $(BENCH_WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DWITH_QT=OFF \
 	  $(BENCH_FLAGS)
-	cmake --build $(BENCH_WINDOWS_BUILD) -j $(JOBS) --target bench_cores
-	./scripts/bench-windows.sh $(WINDOWS_BUILD) $(BENCH_WINDOWS_BUILD)
+	cmake --build $(BENCH_WINDOWS_BUILD) -j $(JOBS) --target benchmarks
+	./scripts/bench-windows.sh $(WINDOWS_BUILD) $(BENCH_WINDOWS_BUILD) $(BENCH_BUILD)
 	@echo; echo "All benchmarks (time, CPU time, iterations, counters):"
 	@for f in $(BENCH_BUILD)/bench/bench_*.txt; do \
 	  awk -v p="$$(basename $$f .txt | sed 's/^bench_//')" '/^-+$$/ { n++; next } n >= 2 { print "  " p ": " $$0 }' $$f; done
-	@./scripts/bench-tables.sh $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(BENCH_WINDOWS_BUILD)
+	@./scripts/bench-tables.sh $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(BENCH_WINDOWS_BUILD) $(BENCH_BUILD)
 
 # Every pair of 16-bit values through the divisor against the step-by-step walk: too long for
 # `make test`, and out of the default build.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tables of `make bench`, from the benchmarks' outputs:
-#   scripts/bench-tables.sh <g++ benchmark build> <clang++ benchmark build> [<Windows benchmark build>]
+#   scripts/bench-tables.sh <g++ benchmark build> <clang++ benchmark build> [<Windows benchmark build>
+#                           [<Linux build of bench_press>]]
 set -euo pipefail
 gcc_dir=$1
 clang_dir=$2
@@ -84,3 +85,18 @@ awk '
       v[2, "register_ns_per_cmp"] / v[1, "register_ns_per_cmp"], v[2, "textbook_ns_per_cmp"] / v[1, "textbook_ns_per_cmp"], "",
       v[2, "fill_middle_ms"] / v[1, "fill_middle_ms"], v[2, "fill_corner_ms"] / v[1, "fill_corner_ms"]
   }' "$gcc_dir/bench/bench_cores.txt" "$windows_dir/bench/bench_cores.txt"
+
+press_dir=${4:-}
+[ -n "$press_dir" ] && [ -f "$press_dir/press/bench_press.txt" ] && [ -f "$windows_dir/press/bench_press.txt" ] || exit 0
+echo
+echo "inkpour's right press through the real window on one Xvfb, wall time: the scan, the fill with its 167"
+echo "repaints through the real image control, the count and the window's repaint (bench_press); of 41"
+echo "presses each, the median and the fastest, in each of 3 rounds taken in turn"
+printf '  %-8s %24s %24s\n' build "median ms per round" "fastest ms per round"
+for pair in "Linux:$press_dir" "Windows:$windows_dir"; do
+  awk -v b="${pair%%:*}" '
+    { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+      m = m sprintf(" %7.2f", v["press_median_ms"]); f = f sprintf(" %7.2f", v["press_fastest_ms"]) }
+    END { printf "  %-8s %24s %24s\n", b, m, f }' "${pair#*:}/press/bench_press.txt"
+done
+
