@@ -120,8 +120,8 @@ public:
     // Whether the system tells a reader which caption labels a field (Heard::labelledBy);
     // where it does not, the caption is heard only as the field's name.
     virtual bool TellsLabels() const = 0;
-    // Whether the system tells a reader this role of a control (Wine's proxies tell a button as a
-    // plain client area).
+    // Whether the system tells a reader this role of a control (Win32 tells its grid, and Wine a
+    // button, as a plain client area).
     virtual bool TellsRole(Role role) const = 0;
     // Whether a field takes a paste of a million characters at once (Wine's edit control lays
     // such a line out for minutes).

@@ -412,7 +412,9 @@ public:
         return ::testing::AssertionSuccess();
     }
     bool TellsLabels() const override { return false; }
-    bool TellsRole(Role role) const override { return role != Role::Button || !UnderWine(); }
+    // The grid is a window class of our own, which the system's proxies tell as a plain client
+    // area (named by its columns); Wine's tell a button so too.
+    bool TellsRole(Role role) const override { return role != Role::Table && (role != Role::Button || !UnderWine()); }
     bool TakesHugePastes() const override { return !UnderWine(); }
 
     // The box is watched from a thread of its own: the one that runs action is inside the box's
