@@ -242,6 +242,12 @@ std::vector<Figure> TrigasketFigures() {
     std::vector<std::string> perLevel;
     for (const auto& [level, count] : callsAtDepth) perLevel.push_back(N(count));
 
+    int thirdLeaves = 0;
+    trigasket::SubdivideObserver third;
+    third.leaf = [&](const trigasket::Triangle&, vcl::TPoint) { ++thirdLeaves; };
+    vcl::TCanvas thirdCanvas(769, 633);
+    trigasket::Subdivide(thirdCanvas, trigasket::StartTriangle(), 3, &third);
+
     int deeperCalls = 0, deeperLeaves = 0;
     trigasket::SubdivideObserver deeper;
     deeper.call = [&](const trigasket::Triangle&, trigasket::TDepth) { ++deeperCalls; };
@@ -274,6 +280,7 @@ std::vector<Figure> TrigasketFigures() {
          Caption<trigasket::TControlPanel>()},
         {t, "the buttons \"{}\" and", "tlačítka \"{}\" a", Text<trigasket::TControlPanel>("Button1")},
         {t, "and \"{}\" over", "a \"{}\".", Text<trigasket::TControlPanel>("Button2")},
+        {t, "alt=\"Depth 3: {} black triangles\"", "alt=\"Hloubka 3: {} černých trojúhelníků\"", N(thirdLeaves)},
         {t, "triangle of side {} pixels", "trojúhelník o straně {} pixelů", N(trigasket::kSide)},
         {t, "has the corners {}; 632", "má rohy {}; 632", Corners(start, " and "), Corners(start, " a ")},
         {t, "730 × √3 / 2 = {}…, cut", "730 × √3 / 2 = {}…, oříznutá", height, czechHeight},
@@ -311,6 +318,8 @@ std::vector<Figure> RidgelineFigures() {
         return line;
     };
     const Line line = draw(ridgeline::kTopDepth);
+    std::vector<std::string> steps;
+    for (const int depth : {1, 2, 3}) steps.push_back(N(static_cast<int64_t>(draw(depth).segments.size())));
     const Line shallow = draw(8);
     int32_t low = INT32_MAX, high = INT32_MIN;
     int upright = 0;
@@ -337,6 +346,9 @@ std::vector<Figure> RidgelineFigures() {
         {r, "reaches from y = {} to", "sahá čára od y = {} do", N(low)},
         {r, "to y = {}, and", "do y = {} a", N(high)},
         {r, "and {} of its 1024 segments are upright", "a {} z jejích 1024 úseček je svislých", N(upright)},
+        {r, "after 1, 2, 3 and 10 halvings: {} segments", "po 1, 2, 3 a 10 půleních: {} úseček",
+         Joined(steps, ", ") + " and " + N(static_cast<int64_t>(line.segments.size())),
+         Joined(steps, ", ") + " a " + N(static_cast<int64_t>(line.segments.size()))},
         {r, "<summary>Answer</summary>{} = 2<sup>8</sup> segments", "<summary>Řešení</summary>{} = 2<sup>8</sup>",
          N(static_cast<int64_t>(shallow.segments.size()))},
         {r, "segments and {} random numbers", "úseček a {} náhodných čísel",

@@ -1,7 +1,9 @@
 // Pictures of the registered programs' windows after their typical use (each program's
-// tests/screenshot.cpp), for the README: `make screenshots` writes <program>.png into the folder
-// given as the only argument.
+// tests/screenshot.cpp), for the README and the teacher's guide, and the guide's pictures of the
+// recursion that programs draw with their cores (tests/guide_pictures.cpp): `make screenshots`
+// writes them as PNG files into the folder given as the only argument.
 
+#include "platform/qt/bridge.h"
 #include "suite/programs.h"
 #include "testsupport/ui.h"
 
@@ -42,5 +44,14 @@ int main(int argc, char** argv) {
 #define SAVE(name, Class, binary) ok &= Save<Class>(dir, #name, [](Class& form) { name::ShowTypicalUse(form); });
     SUITE_PROGRAMS(SAVE)
 #undef SAVE
+    const GuidePictureSaver saveCanvas = [&](const std::string& name, const vcl::TCanvas& canvas) {
+        const QString path = dir + "/" + QString::fromStdString(name) + ".png";
+        if (vcl::qt::CanvasImage(canvas).save(path, "PNG")) return;
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        ok = false;
+    };
+#define DRAW(name, Class, binary) name::DrawGuidePictures(saveCanvas);
+    SUITE_PROGRAMS(DRAW)
+#undef DRAW
     return ok ? 0 : 1;
 }
