@@ -61,4 +61,4 @@ endfunction()
 
 # The programs whose window tests are written against the driver (testsupport/driver.h) and so
 # run on the system's own windows too, as <name>_window_test.exe.
-set(WIN32_WINDOW_TESTS bangcalc gcdlcm ridgeline trigasket sortrace)
+set(WIN32_WINDOW_TESTS bangcalc gcdlcm ridgeline trigasket sortrace inkpour)

@@ -90,6 +90,9 @@ public:
     // A left click at a point of the control, in its own coordinates.
     virtual void Click(const vcl::TControl& control, int x, int y) = 0;
     void Click(const vcl::TControl& control) { Click(control, control.Width() / 2, control.Height() / 2); }
+    // Two quick presses and releases of a button at one point, which the system makes a double
+    // click of.
+    virtual void DoubleClick(const vcl::TControl& control, int x, int y, vcl::TMouseButton button) = 0;
     // A mouse button pressed (down) or released at a point given in the control's coordinates,
     // inside it or not, with the modifiers held: the system hands it to whichever control takes
     // it there.

@@ -72,6 +72,18 @@ void Send(QWidget* to, Key key, unsigned held) {
     QTest::keyClick(to, k, m);
 }
 
+Qt::MouseButton QtButton(vcl::TMouseButton button) {
+    switch (button) {
+    case vcl::mbLeft:
+        return Qt::LeftButton;
+    case vcl::mbRight:
+        return Qt::RightButton;
+    case vcl::mbMiddle:
+        return Qt::MiddleButton;
+    }
+    return Qt::NoButton;
+}
+
 Role RoleOf(QAccessible::Role role) {
     switch (role) {
     case QAccessible::Window:
@@ -139,6 +151,12 @@ public:
     void Click(const vcl::TControl& control, int x, int y) override {
         QTest::mouseClick(Q(&control), Qt::LeftButton, {}, QPoint(x, y));
     }
+    // Through the window system's path, which turns the second quick press into a double click.
+    void DoubleClick(const vcl::TControl& control, int x, int y, vcl::TMouseButton button) override {
+        const QWidget* widget = Q(&control);
+        QTest::mouseDClick(widget->window()->windowHandle(), QtButton(button), {},
+                           widget->mapTo(widget->window(), QPoint(x, y)));
+    }
     // Through the top-level window, as the window system delivers it, so that the application
     // hands it to the widget under the point or to the one that holds the mouse.
     void Mouse(const vcl::TControl& control, int x, int y, vcl::TMouseButton button, bool down,
@@ -146,9 +164,7 @@ public:
         const QWidget* widget = Q(&control);
         QWindow* window = widget->window()->windowHandle();
         const QPoint at = widget->mapTo(widget->window(), QPoint(x, y));
-        const Qt::MouseButton b = button == vcl::mbLeft    ? Qt::LeftButton
-                                  : button == vcl::mbRight ? Qt::RightButton
-                                                           : Qt::MiddleButton;
+        const Qt::MouseButton b = QtButton(button);
         if (down) {
             QTest::mousePress(window, b, Modifiers(held), at);
         } else {

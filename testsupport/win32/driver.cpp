@@ -310,8 +310,21 @@ public:
         Mouse(control, x, y, vcl::mbLeft, true, kNone);
         Mouse(control, x, y, vcl::mbLeft, false, kNone);
     }
+    void DoubleClick(const vcl::TControl& control, int x, int y, vcl::TMouseButton button) override {
+        // In one input, so that the second press comes within the system's double-click time.
+        std::vector<INPUT> in = MouseInput(control, x, y, button, true, kNone);
+        for (bool down : {false, true, false}) {
+            const std::vector<INPUT> more = MouseInput(control, x, y, button, down, kNone);
+            in.insert(in.end(), more.begin(), more.end());
+        }
+        Send(in);
+    }
     void Mouse(const vcl::TControl& control, int x, int y, vcl::TMouseButton button, bool down,
                unsigned held) override {
+        Send(MouseInput(control, x, y, button, down, held));
+    }
+    static std::vector<INPUT> MouseInput(const vcl::TControl& control, int x, int y, vcl::TMouseButton button,
+                                         bool down, unsigned held) {
         POINT at{x, y};
         ClientToScreen(Handle(control), &at);
         std::vector<INPUT> in;
@@ -336,7 +349,7 @@ public:
         }
         in.push_back(mouse);
         if (held & kShift) in.push_back(KeyInput(VK_SHIFT, true));
-        Send(in);
+        return in;
     }
     void SetClipboard(std::string_view text) override {
         const std::wstring wide = Widen(text);
