@@ -127,6 +127,10 @@ std::vector<Figure> SortraceFigures() {
     const auto first = bench.SourceSeq;
     const std::string lowest = N(*std::min_element(first.begin() + 1, first.end()));
     const std::string highest = N(*std::max_element(first.begin() + 1, first.end()));
+    const bool inRange =
+        std::all_of(first.begin() + 1, first.end(), [](int32_t v) { return v >= 10000 && v <= 99999; });
+    int halvings = 0;
+    for (double part = sortrace::SeqLength; part >= 1; part /= 2) ++halvings;
     const std::string firstThree = N(first[1]) + ", " + N(first[2]) + ", " + N(first[3]);
     bench.BubbleSortSeq();
     const int64_t passes = bench.BubblePasses();
@@ -171,6 +175,9 @@ std::vector<Figure> SortraceFigures() {
          N(second.SourceSeq[1]) + ", " + N(second.SourceSeq[2]) + ", " + N(second.SourceSeq[3])},
         {s, "the first sequence runs from {}.</p>", "první posloupnost sahá od {}.</p>", lowest + " to " + highest,
          lowest + " do " + highest},
+        {s, "each between {}, and lists", "každé od {}, a vypíše", inRange ? "10000 and 99999" : "(outside)",
+         inRange ? "10000 do 99999" : "(outside)"},
+        {s, "10000 halved {} times is below 1", "10000 dělené {}krát za sebou dvěma", N(halvings)},
         {s, "from the start, {} pairs", "od začátku každou dvojici sousedů, {} dvojic", N(pairs)},
         {s, "nothing: {} passes of 4 comparisons", "nic neprohodí: {} průchody po 4", N(fivePasses)},
         {s, "the bubble method makes {} passes, so", "udělá bublinková metoda {} průchodů, tedy", N(passes)},
@@ -281,6 +288,7 @@ std::vector<Figure> TrigasketFigures() {
         {t, "the buttons \"{}\" and", "tlačítka \"{}\" a", Text<trigasket::TControlPanel>("Button1")},
         {t, "and \"{}\" over", "a \"{}\".", Text<trigasket::TControlPanel>("Button2")},
         {t, "alt=\"Depth 3: {} black triangles\"", "alt=\"Hloubka 3: {} černých trojúhelníků\"", N(thirdLeaves)},
+        {t, "a depth, {} at the start", "hloubku, na začátku {}:", N(trigasket::kTopDepth)},
         {t, "triangle of side {} pixels", "trojúhelník o straně {} pixelů", N(trigasket::kSide)},
         {t, "has the corners {}; 632", "má rohy {}; 632", Corners(start, " and "), Corners(start, " a ")},
         {t, "730 × √3 / 2 = {}…, cut", "730 × √3 / 2 = {}…, oříznutá", height, czechHeight},
@@ -335,6 +343,7 @@ std::vector<Figure> RidgelineFigures() {
         {r, "The window \"{}\" has", "Okno \"{}\" má", Caption<ridgeline::TControlPanel>()},
         {r, "over a picture of {} pixels", "nad obrázkem o {} pixelech", Size<ridgeline::TControlPanel>("Image1")},
         {r, "Every press of \"{}\" draws", "Každý stisk \"{}\" nakreslí", Text<ridgeline::TControlPanel>("Button1")},
+        {r, "a depth, {} at the start", "hloubku, na začátku {}:", N(ridgeline::kTopDepth)},
         {r, "wide (Q = {}): the first", "široký (Q = {}): první", Pt(line.segments.back().second)},
         {r, "moved to {}, above the picture", "posune do {}, nad obrázek", midpoint(0)},
         {r, "and it, to {}; the third", "ním, do {}; třetí", midpoint(1)},
