@@ -9,6 +9,7 @@
 #include "e2e/atspi.h"
 #include "e2e/built.h"
 #include "e2e/places.h"
+#include "e2e/screen.h"
 #include "e2e/screen_reader.h"
 #include "e2e/xsession.h"
 #include "inkpour/core.h"
@@ -83,7 +84,12 @@ protected:
     }
     void TearDown() override {
         if (!running_) return;
-        if (window_) CloseWindow(window_);
+        // The last key's release may still be on its way: a program that quits with input in its
+        // toolkit's queue leaves that input unfreed, which the sanitizer build reports as a leak.
+        if (window_) {
+            Idle(window_);
+            CloseWindow(window_);
+        }
         EXPECT_EQ(running_->WaitForExit(), 0);
     }
     // Tabs on, and waits until Orca speaks of the control the focus lands on ("" for any button
