@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScreen>
 
 #include <cstdio>
@@ -48,7 +49,21 @@ public:
     void ShowReport(const TForm* owner, const std::string& title, const ReportParts& report) override {
         if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
         QWidget* main = owner ? Widget(owner) : nullptr;
-        QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString(), QMessageBox::Ok, main);
+        // The box of a main window lives as long as the window and is shown again for each report.
+        // Qt's bridge to a screen reader holds each key until the reader has answered, up to a
+        // tenth of a second, and then drops it unfreed where its widget has gone: a box destroyed
+        // at once would lose the key that closed it that way, at every report.
+        std::unique_ptr<QMessageBox> unowned;
+        if (!main) {
+            unowned = std::make_unique<QMessageBox>();
+        } else if (!box_ || box_->parentWidget() != main) {
+            delete box_;
+            box_ = new QMessageBox(main);
+        }
+        QMessageBox& box = main ? *box_ : *unowned;
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setWindowTitle(QString::fromStdString(title));
         const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->availableGeometry().width() : 640;
         const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -73,6 +88,8 @@ public:
 
 private:
     std::unique_ptr<QApplication> app_;
+    // The main window's report box, destroyed with the window.
+    QPointer<QMessageBox> box_;
 };
 
 }  // namespace
