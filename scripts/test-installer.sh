@@ -13,8 +13,10 @@
 # the install folder and another program's folder beside it, which stay. Installing over the
 # previous version leaves one version; an installer whose Start-menu folder cannot be made says so
 # with a non-zero exit code. Each installer's manifest asks for the rights its way needs.
+# INSTALLER_PARTS (default "user machine msi upgrade failure") runs some of the parts alone.
 # Closes with one line: "installer: N passed, M failed".
 set -uo pipefail
+parts=" ${INSTALLER_PARTS:-user machine msi upgrade failure} "
 build=$(cd "${1:?usage: test-installer.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/wine-env.sh" "$build"
 wine=/usr/lib/wine/wine64
@@ -252,14 +254,13 @@ files_before=$(snapshot_files)
 registry_before=$(snapshot_registry)
 # as_before [FILE...]: the prefix's files are as before the install, with the given ones (Linux
 # paths) besides, and so is the registry; what differs is shown.
-files_as_before() {
-  [ "$(snapshot_files)" = "$( (printf '%s\n' "$files_before"; printf '%s\n' "$@") | sort)" ]
-}
+files_as_before() { [ "$(snapshot_files)" = "$(files_expected "$@")" ]; }
+files_expected() { (printf '%s\n' "$files_before"; [ $# -eq 0 ] || printf '%s\n' "$@") | sort; }
 registry_as_before() { [ "$(snapshot_registry)" = "$registry_before" ]; }
 show_difference() {
   local registry
   registry=$(snapshot_registry)
-  diff <( (printf '%s\n' "$files_before"; printf '%s\n' "$@") | sort) <(snapshot_files)
+  diff <(files_expected "$@") <(snapshot_files)
   diff <(printf '%s\n' "$registry_before") <(printf '%s\n' "$registry")
 }
 
@@ -352,6 +353,7 @@ refuses_while_running() {
 }
 
 for way in user machine msi; do
+  [[ $parts == *" $way "* ]] || continue
   echo "  -- installed ${way_name[$way]}"
   eval "command=(\"\${way_command_$way[@]}\")"
   instdir_win=${way_instdir[$way]}
@@ -393,45 +395,51 @@ for way in user machine msi; do
 done
 
 # Over the previous version (the same programs packaged as another version), this one leaves one.
-echo "  -- installed over version $(package previous_version)"
-instdir=$(unix "${way_instdir[user]}")
 one_version() {
   [ "$(entries_named 'Recursion suite')" = 1 ] && [ "$(registry_value "$1" DisplayVersion)" = "$version" ] ||
     { echo "  $(entries_named 'Recursion suite') entries, $1 at $(registry_value "$1" DisplayVersion)"; return 1; }
 }
-"$wine" "$(package previous_installer)" /S
-check "the installer over version $(package previous_version) ends with exit code 0" "$wine" "$installer" /S
-check "the installer over version $(package previous_version) leaves one version" one_version "${way_key[user]}"
-uninstall user
-wait_for 60 files_as_before
-"$wine" msiexec /i "$(package previous_msi)" /qn
-check "the MSI over version $(package previous_version) ends with exit code 0" "$wine" msiexec /i "$msi" /qn
-check "the MSI over version $(package previous_version) leaves one version" one_version "${way_key[msi]}"
-uninstall msi
-if wait_for 60 files_as_before && wait_for 30 registry_as_before; then
-  passed=$((passed + 1))
-else
-  check "the uninstall after the upgrades leaves the files and the registry as before" false
-  show_difference
-fi
+upgrade_part() {
+  echo "  -- installed over version $(package previous_version)"
+  "$wine" "$(package previous_installer)" /S
+  check "the installer over version $(package previous_version) ends with exit code 0" "$wine" "$installer" /S
+  check "the installer over version $(package previous_version) leaves one version" one_version "${way_key[user]}"
+  uninstall user
+  wait_for 60 files_as_before
+  "$wine" msiexec /i "$(package previous_msi)" /qn
+  check "the MSI over version $(package previous_version) ends with exit code 0" "$wine" msiexec /i "$msi" /qn
+  check "the MSI over version $(package previous_version) leaves one version" one_version "${way_key[msi]}"
+  uninstall msi
+  if wait_for 60 files_as_before && wait_for 30 registry_as_before; then
+    passed=$((passed + 1))
+  else
+    check "the uninstall after the upgrades leaves the files and the registry as before" false
+    show_difference
+  fi
+}
+[[ $parts != *" upgrade "* ]] || upgrade_part
 
 # A step that fails is reported: where the Start-menu folder cannot be made (a file stands in its
 # place), the installer ends with a non-zero code, and what it installed can be uninstalled.
-echo "  -- an install that fails"
-blocker=$(unix "$user_menu")
-echo blocker > "$blocker"
-"$wine" "$installer" /S
-code=$?
-check "an installer that cannot make its Start-menu folder ends with a non-zero code ($code)" test "$code" -ne 0
-way=user
-uninstall user
-if wait_for 60 files_as_before "$blocker" && wait_for 30 registry_as_before; then
-  passed=$((passed + 1))
-else
-  check "the failed install is uninstalled whole" false
-  show_difference "$blocker"
-fi
-rm -f "$blocker"
+failure_part() {
+  echo "  -- an install that fails"
+  blocker=$(unix "$user_menu")
+  echo blocker > "$blocker"
+  "$wine" "$installer" /S
+  code=$?
+  check "an installer that cannot make its Start-menu folder ends with a non-zero code ($code)" test "$code" -ne 0
+  way=user
+  uninstall user
+  if wait_for 60 files_as_before "$blocker" && wait_for 30 registry_as_before; then
+    passed=$((passed + 1))
+  else
+    check "the failed install is uninstalled whole" false
+    show_difference "$blocker"
+  fi
+  rm -f "$blocker"
+}
+[[ $parts != *" failure "* ]] || failure_part
+
 for other in "${other_programs[@]}"; do
   rm -r "$(unix "$other")" && rmdir --ignore-fail-on-non-empty "$(dirname "$(unix "$other")")"
 done
