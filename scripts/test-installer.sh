@@ -267,7 +267,7 @@ show_difference() {
 # entry_is NAME TARGET KIND: the Start-menu entry NAME of the current way opens TARGET in the
 # install folder; a program's shows the program's first icon and starts it in a normal window.
 entry_is() {
-  local lines path
+  local lines path target=${2//\//\\}
   path="$menu\\$1.lnk"
   # Once in a clean run the last entry made could not be read right after the install and could a
   # few seconds later; so it is read until it answers, and the last answer is what the check shows.
@@ -276,9 +276,9 @@ entry_is() {
     [ "${#lines[@]}" -ge 4 ]
   }
   wait_for 30 read_link
-  [ "${lines[0]:-}" = "$instdir_win\\$2" ] || { echo "  $path: ${lines[*]:-no answer}"; return 1; }
+  [ "${lines[0]:-}" = "$instdir_win\\$target" ] || { echo "  $path: ${lines[*]:-no answer}"; return 1; }
   [ "$3" = program ] || return 0
-  [ "${lines[1]:-}" = "$instdir_win\\$2,0" ] && [ "${lines[2]:-0}" -ge 1 ] && [ "${lines[3]:-}" = 1 ] ||
+  [ "${lines[1]:-}" = "$instdir_win\\$target,0" ] && [ "${lines[2]:-0}" -ge 1 ] && [ "${lines[3]:-}" = 1 ] ||
     { echo "  $path: ${lines[*]:-no answer} (target, icon, icons, show command)"; return 1; }
 }
 # installed_as_built: the install folder holds exactly the packaged files (and the installer's
