@@ -42,9 +42,9 @@ endfunction()
 
 # The window tests start one real program as the system starts programs: gcdlcm, where it is built.
 function(add_win32_program_to_window_tests)
-  set(tests ${WIN32_WINDOW_TESTS})
+  set(tests ${PROGRAMS})
   list(TRANSFORM tests APPEND _window_test)
-  add_win32_test_manifest(win32_window_test win32_grid_test ${tests})
+  add_win32_test_manifest(win32_window_test win32_grid_test shell_window_test ${tests})
   if(TARGET gcdlcm AND TARGET win32_window_test)
     add_dependencies(win32_window_test gcdlcm)
     get_property(menu_name GLOBAL PROPERTY SUITE_MENU_NAME_gcdlcm)
@@ -58,7 +58,3 @@ function(add_win32_program_to_window_tests)
     target_include_directories(win32_window_test PRIVATE ${CMAKE_BINARY_DIR}/generated)
   endif()
 endfunction()
-
-# The programs whose window tests are written against the driver (testsupport/driver.h) and so
-# run on the system's own windows too, as <name>_window_test.exe.
-set(WIN32_WINDOW_TESTS bangcalc gcdlcm ridgeline trigasket sortrace inkpour)

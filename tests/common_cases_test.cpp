@@ -1,10 +1,10 @@
-// Cases that several programs share, one table each: the exit button ends the program and does
-// nothing else, and the window shows the drawn figure where its image control sits.
+// Cases that several programs share, one table each, on every backend through its driver: the
+// exit button ends the program and does nothing else, and the window shows the drawn figure where
+// its image control sits.
 
 #include "platform/rtl.h"
 #include "shell/application.h"
-#include "testsupport/surface.h"
-#include "testsupport/ui.h"
+#include "testsupport/driver.h"
 
 #ifdef WINDOW_TRIGASKET
 #include "trigasket/window.h"
@@ -16,19 +16,16 @@
 #include "gcdlcm/window.h"
 #endif
 
-#include <QApplication>
-#include <QImage>
-#include <QPoint>
-
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 using shell::Application;
-using testsupport::PixelColor;
+using testsupport::TheDriver;
 
 namespace {
 
@@ -42,14 +39,23 @@ struct Program {
 void PrintTo(const Program& program, std::ostream* os) { *os << program.name; }
 std::string NameOf(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
 
-// Opens a window of class F as the program does, with the random generator at its start.
+// Opens a window of class F as the program does, with the random generator at its start, at the
+// layout's own 96 pixels per inch and text height 13.
 template <class F>
 std::unique_ptr<F> Open(F*& form) {
     rtl::RandSeed() = 0;
-    auto window = testsupport::OpenWindow(form);
-    EXPECT_TRUE(testsupport::Q(form)->isActiveWindow());
+    Application.Reset();
+    Application.CreateForm(form, {96, 13});
+    std::unique_ptr<F> window(form);
+    form->Show();
+    EXPECT_TRUE(TheDriver().Activate(*form));
     return window;
 }
+
+// A point of the window's client area.
+struct At {
+    int x, y;
+};
 
 // The exit button (Button2) ends the program; untouched checks that it did nothing else.
 template <class F>
@@ -58,9 +64,9 @@ Program ExitCase(std::string name, void (*untouched)(F& form)) {
                 F* form = nullptr;
                 const auto window = Open(form);
                 EXPECT_FALSE(Application.Terminated());
-                testsupport::Click(form->Button2);
+                TheDriver().Click(*form->Button2);
                 EXPECT_TRUE(Application.Terminated());
-                QCoreApplication::processEvents();  // let the queued end request pass before the next window
+                TheDriver().TakeMessages();  // let the queued end request pass before the next window
                 untouched(*form);
                 Application.Reset();
             }};
@@ -75,23 +81,22 @@ struct Spot {
 // After a press of the drawing button (Button1) the window shows the figure at imageAt, in the
 // client area, and the window colour at beside. A client width other than 0 is set first.
 template <class F>
-Program FigureCase(std::string name, int clientWidth, QPoint imageAt, std::vector<Spot> figure, QPoint beside,
+Program FigureCase(std::string name, int clientWidth, At imageAt, std::vector<Spot> figure, At beside,
                    vcl::TColor windowColor) {
     return {std::move(name), [=] {
                 F* form = nullptr;
                 const auto window = Open(form);
                 if (clientWidth != 0) {
-                    testsupport::Q(form)->resize(clientWidth, testsupport::Q(form)->height());
-                    QApplication::processEvents();
+                    TheDriver().SetClientWidth(*form, clientWidth);
                     ASSERT_EQ(form->ClientWidth(), clientWidth);
                 }
-                testsupport::Click(form->Button1);
-                QApplication::processEvents();
-                const QImage shown = testsupport::Shown(form);
+                TheDriver().Click(*form->Button1);
+                const vcl::TCanvas shown = TheDriver().Shown(*form);
                 for (const Spot& s : figure) {
-                    EXPECT_EQ(PixelColor(shown, imageAt.x() + s.x, imageAt.y() + s.y), s.color) << s.x << "," << s.y;
+                    EXPECT_EQ(shown.Pixel(imageAt.x + s.x, imageAt.y + s.y), s.color) << s.x << "," << s.y;
                 }
-                EXPECT_EQ(PixelColor(shown, beside.x(), beside.y()), vcl::ColorToRGB(windowColor));
+                EXPECT_EQ(shown.Pixel(beside.x, beside.y), TheDriver().SystemColor(windowColor));
+                Application.Reset();
             }};
 }
 

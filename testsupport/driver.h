@@ -98,6 +98,8 @@ public:
     // it there.
     virtual void Mouse(const vcl::TControl& control, int x, int y, vcl::TMouseButton button, bool down,
                        unsigned held = kNone) = 0;
+    // Takes the messages waiting, as the program's loop would, up to the request to end it.
+    virtual void TakeMessages() = 0;
     // Puts a text on the system's clipboard, as another program copies it.
     virtual void SetClipboard(std::string_view text) = 0;
 

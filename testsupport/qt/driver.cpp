@@ -171,6 +171,7 @@ public:
             QTest::mouseRelease(window, b, Modifiers(held), at);
         }
     }
+    void TakeMessages() override { QCoreApplication::processEvents(); }
     void SetClipboard(std::string_view text) override { QApplication::clipboard()->setText(vcl::qt::ToQString(text)); }
 
     vcl::TCanvas Shown(const vcl::TControl& control) override { return Picture(testsupport::Shown(Q(&control))); }

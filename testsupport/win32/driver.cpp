@@ -20,21 +20,30 @@ namespace testsupport {
 
 bool win32::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
+    // The quit message, which a handler that ends the program leaves, is kept for the loop that
+    // ends by it; the messages behind it are taken meanwhile.
+    std::optional<WPARAM> quit;
+    bool held = false;
     for (;;) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            // The quit message is left for the loop that ends by it.
-            if (!shell::win32::Dispatch(msg)) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                break;
+            if (msg.message == WM_QUIT) {
+                quit = msg.wParam;
+                continue;
             }
+            shell::win32::Dispatch(msg);
         }
-        if (condition()) return true;
+        if (condition()) {
+            held = true;
+            break;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        if (left.count() <= 0) break;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 50)),
                                   QS_ALLINPUT);
     }
+    if (quit) PostQuitMessage(static_cast<int>(*quit));
+    return held;
 }
 
 namespace {
@@ -350,6 +359,13 @@ public:
         in.push_back(mouse);
         if (held & kShift) in.push_back(KeyInput(VK_SHIFT, true));
         return in;
+    }
+    // The quit message among them is taken too: the loop it would end is not running.
+    void TakeMessages() override {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message != WM_QUIT) shell::win32::Dispatch(msg);
+        }
     }
     void SetClipboard(std::string_view text) override {
         const std::wstring wide = Widen(text);
