@@ -126,6 +126,17 @@ TEST_F(ShellWindow, EveryChangeOfAnEditCallsOnChange) {
     EXPECT_EQ(form->changes, 3);
 }
 
+// A field has no length limit of its own (Windows' field keeps 30,000 characters unless told
+// otherwise): a paste of a hundred thousand digits arrives whole.
+TEST_F(ShellWindow, APasteOfAHundredThousandCharactersArrivesWhole) {
+    const std::string text(100000, '7');
+    ui.SetClipboard(text);
+    ui.Press('A', testsupport::kControl);
+    ui.Press('V', testsupport::kControl);
+    EXPECT_EQ(form->Edit1->Text(), text);
+    EXPECT_EQ(form->Edit1->Text().size(), text.size());
+}
+
 TEST_F(ShellWindow, AnEscapedErrorIsReportedInAStopBoxAndTheProgramGoesOn) {
     const auto seen = ui.CatchReport([&] { ui.Click(*form->Button2); });
     ASSERT_TRUE(seen.has_value());

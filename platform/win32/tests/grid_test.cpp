@@ -216,6 +216,22 @@ TEST_F(Win32Grid, ARangeIsSelectedByShiftWithTheArrowsByDraggingAndByShiftWithAC
     }
 }
 
+// A range dragged past the grid's top grows one row up for each movement of the pointer there,
+// the view scrolling with it, as a user dragging up the sorted column sees it.
+TEST_F(Win32Grid, DraggingAboveTheTopStretchesTheRangeOneRowUpPerMovement) {
+    Key(VK_NEXT);
+    Key(VK_NEXT);
+    const int top = TopRow();
+    ASSERT_GT(top, 3);
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(2, top + 1));
+    for (int step = 1; step <= 3; ++step) {
+        SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, At(2 * kColPitch + 10, -5));
+        EXPECT_EQ(TopRow(), top - step) << "after " << step << " movements above the top";
+        EXPECT_EQ(Selected(), Range(2, top - step, 2, top + 1)) << "after " << step << " movements above the top";
+    }
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, At(2 * kColPitch + 10, -5));
+}
+
 TEST_F(Win32Grid, KeysMoveTheCurrentCellAndTheViewFollowsItToTheLastRow) {
     ASSERT_EQ(GetFocus(), hwnd);
     const int page = PageRows();

@@ -1,12 +1,14 @@
 // What only the system's own calls see of the Win32 window of a form: its class, its outer
-// rectangle and the frame, the field's first visible character, the scroll range, a life without
-// an access violation, the loop's end, the report box's text and a program started as the system
-// starts it. The cases every backend shares are in shell/tests/window_test.cpp.
+// rectangle and the frame, the field's first visible character, the report box's owner, the font
+// and the scroll bars at another resolution, a life without an access violation, the loop's end,
+// the report box's text and a program started as the system starts it, its resources included. The cases every backend
+// shares are in shell/tests/window_test.cpp.
 
 #include "packaging/framed_icons.h"
 #include "platform/rtl.h"
 #include "platform/win32/bridge.h"
 #include "shell/application.h"
+#include "shell/scaling.h"
 #include "shell/win32/report_box.h"
 #include "shell/win32/window.h"
 #include "testsupport/driver.h"
@@ -18,10 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -39,6 +44,46 @@ std::wstring Text(HWND hwnd) {
     wchar_t buffer[512] = {};
     GetWindowTextW(hwnd, buffer, 512);
     return buffer;
+}
+
+// Presses (and releases, where up is set) a mouse button at a point of the screen, as a user's
+// mouse does (SendInput), from any thread.
+void Mouse(POINT at, DWORD down, DWORD up) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    move.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    std::vector<INPUT> in{move};
+    INPUT press{};
+    press.type = INPUT_MOUSE;
+    press.mi.dwFlags = down;
+    if (down) in.push_back(press);
+    press.mi.dwFlags = up;
+    if (up) in.push_back(press);
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+POINT OnScreen(const TControl* control, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(ui::Handle(control), &p);
+    return p;
+}
+
+// The message box a thread shows, or none.
+HWND ShownMessageBox(DWORD thread) {
+    HWND box = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND hwnd, LPARAM found) {
+            wchar_t cls[32] = {};
+            GetClassNameW(hwnd, cls, 32);
+            if (std::wstring(cls) != L"#32770" || !IsWindowVisible(hwnd)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    return box;
 }
 
 class Win32Window : public testsupport::DrivenWindow<TTestForm> {
@@ -83,6 +128,36 @@ TEST_F(Win32Window, AValueTheProgramWritesIntoTheFocusedFieldIsShownFromItsStart
     EXPECT_EQ(SendMessageW(Handle(form->Edit1), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
+// While the report is shown the window takes no input, as a user meets it: with the box moved
+// aside, a click on the window's button presses nothing, and the box closes by its own button.
+TEST_F(Win32Window, WhileTheReportIsShownAClickOnTheWindowPressesNothing) {
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<HWND> owner = nullptr;
+    std::atomic<bool> clicked = false;
+    std::thread user([&] {
+        HWND box = nullptr;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!(box = ShownMessageBox(thread)) && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+        if (!box) return;
+        owner = GetWindow(box, GW_OWNER);
+        SetWindowPos(box, nullptr, 700, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Mouse(OnScreen(form->Button1, 20, 10), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+        // The box's own button, after the click on the window in the same queue of input.
+        RECT ok;
+        GetWindowRect(GetDlgItem(box, IDOK), &ok);
+        Mouse(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+        clicked = true;
+    });
+    Application.Guard([&] { form->Fail(form->Button2); });
+    user.join();
+    ASSERT_TRUE(clicked) << "no report box was shown";
+    EXPECT_EQ(owner.load(), hwnd) << "the box is not the window's own";
+    EXPECT_EQ(form->presses, 0) << "the window took a click while its report was shown";
+    // Afterwards the window takes clicks again.
+    Mouse(OnScreen(form->Button1, 20, 10), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(WaitFor([&] { return form->presses == 1; }));
+}
+
 TEST(Win32Scaling, ALargerWindowFontScalesTheControlsAndTheWindowScrolls) {
     TTestForm* form = nullptr;
     Application.CreateForm(form, ScreenMetrics{96, 26});
@@ -96,6 +171,93 @@ TEST(Win32Scaling, ALargerWindowFontScalesTheControlsAndTheWindowScrolls) {
     ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &si));
     EXPECT_GT(si.nMax + 1, static_cast<int>(si.nPage)) << "the controls below the window can be scrolled to";
     delete form;
+}
+
+// The height the window's font gives its text, as the window's controls have it.
+int MeasuredTextHeight(const TControl* control) {
+    const HWND hwnd = ui::Handle(control);
+    HDC dc = GetDC(hwnd);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return tm.tmHeight;
+}
+
+LONG FontHeight(const TControl* control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ui::Handle(control), WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight;
+}
+
+// On a screen of twice the usual resolution the window's font is the table's at twice the
+// height, its text measures what that font gives, the controls grow by exactly that over the
+// stored 13 pixels, and the image writes its text at that resolution too.
+TEST(Win32Scaling, AtTwiceTheResolutionTheFontDoublesAndTheControlsGrowByItsMeasuredHeight) {
+    TTestForm* usual = nullptr;
+    Application.CreateForm(usual, ScreenMetrics{96, 0});
+    std::unique_ptr<TTestForm> usualOwned(usual);
+    const LONG usualHeight = FontHeight(usual->Edit1);
+    const Bounds stored{usual->Edit1->Left(), usual->Edit1->Top(), usual->Edit1->Width(), usual->Edit1->Height()};
+    const TSize usualText = usual->Image1->Canvas().TextExtent("0123456789");
+    ASSERT_EQ(MeasuredTextHeight(usual->Edit1), 13) << "the table's own size at 96 pixels per inch";
+    usualOwned.reset();
+
+    TTestForm* form = nullptr;
+    Application.CreateForm(form, ScreenMetrics{192, 0});
+    const std::unique_ptr<TTestForm> owned(form);
+    EXPECT_EQ(FontHeight(form->Edit1), 2 * usualHeight);
+    const int measured = MeasuredTextHeight(form->Edit1);
+    EXPECT_GT(measured, 13);
+    const Bounds want = ScaleBounds(stored, measured, 13);
+    EXPECT_EQ(form->Edit1->Left(), want.left);
+    EXPECT_EQ(form->Edit1->Top(), want.top);
+    EXPECT_EQ(form->Edit1->Width(), want.width);
+    std::printf("at 192 pixels per inch the window's text measures %d pixels\n", measured);
+
+    // The surface's text, in points, is as large as on any surface of that resolution.
+    TCanvas reference(1, 1);
+    reference.Font.PixelsPerInch = 192;
+    const TSize text = form->Image1->Canvas().TextExtent("0123456789");
+    EXPECT_EQ(text.cy, reference.TextExtent("0123456789").cy);
+    EXPECT_GT(text.cy, usualText.cy);
+}
+
+// Where the controls do not fit, the window's scroll bar brings the lower ones up: by its down
+// arrow, and by a click on the bar below its thumb, each moving the controls by what it scrolled.
+TEST(Win32Scaling, TheScrollBarsArrowAndBarBringTheLowerControlsUp) {
+    TTestForm* form = nullptr;
+    Application.CreateForm(form, ScreenMetrics{96, 26});
+    const std::unique_ptr<TTestForm> owned(form);
+    form->Show();
+    const HWND hwnd = shellui::Handle(form);
+    SetForegroundWindow(hwnd);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == hwnd; }));
+    const int top = form->Edit1->Top();
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(hwnd, static_cast<LONG>(OBJID_VSCROLL), &bar));
+    const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const auto position = [&] { return GetScrollPos(hwnd, SB_VERT); };
+    ASSERT_EQ(position(), 0);
+    struct Click {
+        const char* where;
+        int y;
+    };
+    // The down arrow, one line; then the bar just above that arrow, below the thumb, which after
+    // one line stands near the top.
+    const Click clicks[] = {{"the down arrow", static_cast<int>(bar.rcScrollBar.bottom) - arrow / 2},
+                            {"the bar below its thumb", static_cast<int>(bar.rcScrollBar.bottom) - arrow - 4}};
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.where);
+        const int before = position();
+        Mouse(POINT{x, click.y}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(WaitFor([&] { return position() > before; })) << "it did not scroll down";
+        EXPECT_TRUE(WaitFor([&] { return form->Edit1->Top() == top - position(); }))
+            << "the controls moved by " << top - form->Edit1->Top() << " for a scroll of " << position();
+    }
 }
 
 // Access violations raised in this process, wherever they are caught: Wine swallows one raised in
@@ -175,6 +337,39 @@ TEST(Win32Report, ShortensALongQuoteBetweenWholeCharactersAndSetsAForeignDirecti
     EXPECT_EQ(shellui::ReportBoxText("'" + hebrew + after, 1, 1 + hebrew.size()),
               L"\u200e'\u2068" + ui::Widen(hebrew) + L"\u2069" + ui::Widen(after) + L".");
     EXPECT_EQ(shellui::ReportBoxText("Floating point overflow", 0, 0), L"Floating point overflow.");
+}
+
+// A shortened quote takes all the room a third of the screen gives it, measured in the message
+// box's own font (the one the box shows it in): one more character at each end would not fit.
+TEST(Win32Report, AShortenedQuoteFillsItsRoomInTheMessageBoxsFont) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    const auto width = [&](const std::wstring& text) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    const int room = std::clamp(GetSystemMetrics(SM_CXSCREEN) / 3, 100, 400);
+    for (const char letter : {'W', 'i', '7'}) {
+        SCOPED_TRACE(letter);
+        const std::string quote(100000, letter);
+        const std::wstring shown =
+            shellui::ReportBoxText("'" + quote + "' is not a valid integer value", 1, 1 + quote.size());
+        const std::wstring kept = shown.substr(1, shown.find(L"' is") - 1);
+        const size_t n = kept.find(L'\u2026');
+        ASSERT_NE(n, std::wstring::npos);
+        const wchar_t wide = static_cast<wchar_t>(letter);
+        EXPECT_LE(width(kept), room);
+        EXPECT_GT(width(std::wstring(n + 1, wide) + L"\u2026" + std::wstring(n + 1, wide)), room)
+            << n << " of each end kept";
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
 }
 
 #ifdef GCDLCM_PATH
@@ -320,6 +515,30 @@ TEST(Win32Process, ShowsTheStartsShowCommandAndEndsWithExitCodeZero) {
         CloseHandle(pi.hProcess);
         return ended ? code : 1234;
     };
+
+    // Each show command a shortcut can give ("Run: Normal window", "Maximized", "Minimized"), the
+    // last minimised without taking the activation from the window that has it.
+    struct Shown {
+        WORD show;
+        bool maximised;
+        bool minimised;
+    };
+    const Shown commands[] = {{SW_SHOWMINNOACTIVE, false, true}, {SW_SHOWNORMAL, false, false}};
+    for (const Shown& c : commands) {
+        SCOPED_TRACE(c.show);
+        const HWND active = GetForegroundWindow();
+        const PROCESS_INFORMATION started = start(c.show);
+        HWND shown = nullptr;
+        ASSERT_TRUE(
+            WaitFor([&] { return (shown = windowOf(started.dwProcessId)) != nullptr; }, std::chrono::seconds(30)));
+        EXPECT_EQ(IsZoomed(shown) != FALSE, c.maximised);
+        EXPECT_EQ(IsIconic(shown) != FALSE, c.minimised);
+        if (c.minimised) {
+            EXPECT_EQ(GetForegroundWindow(), active) << "the minimised window took the activation";
+        }
+        PostMessageW(shown, WM_CLOSE, 0, 0);
+        EXPECT_EQ(exitCode(started), 0u);
+    }
 
     const PROCESS_INFORMATION maximised = start(SW_SHOWMAXIMIZED);
     HWND window = nullptr;
