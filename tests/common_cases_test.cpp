@@ -1,11 +1,17 @@
-// Cases that several programs share, one table each, on every backend through its driver: the
-// exit button ends the program and does nothing else, and the window shows the drawn figure where
-// its image control sits.
+// Cases that several programs share, one table each, on every backend through its driver: each
+// window is built as its layout table says, the exit button ends the program and does nothing
+// else, and the window shows the drawn figure where its image control sits.
 
 #include "platform/rtl.h"
 #include "shell/application.h"
 #include "testsupport/driver.h"
 
+#ifdef WINDOW_SORTRACE
+#include "sortrace/window.h"
+#endif
+#ifdef WINDOW_INKPOUR
+#include "inkpour/window.h"
+#endif
 #ifdef WINDOW_TRIGASKET
 #include "trigasket/window.h"
 #endif
@@ -14,6 +20,9 @@
 #endif
 #ifdef WINDOW_GCDLCM
 #include "gcdlcm/window.h"
+#endif
+#ifdef WINDOW_BANGCALC
+#include "bangcalc/window.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -56,6 +65,17 @@ std::unique_ptr<F> Open(F*& form) {
 struct At {
     int x, y;
 };
+
+// The window is built as its table says (BuiltAsTableSays).
+template <class F>
+Program TableCase(std::string name) {
+    return {std::move(name), [] {
+                F* form = nullptr;
+                const auto window = Open(form);
+                EXPECT_TRUE(testsupport::BuiltAsTableSays(TheDriver(), *form, F::Layout()));
+                Application.Reset();
+            }};
+}
 
 // The exit button (Button2) ends the program; untouched checks that it did nothing else.
 template <class F>
@@ -100,6 +120,29 @@ Program FigureCase(std::string name, int clientWidth, At imageAt, std::vector<Sp
             }};
 }
 
+std::vector<Program> TableCases() {
+    return {
+#ifdef WINDOW_SORTRACE
+        TableCase<sortrace::TForm1>("sortrace"),
+#endif
+#ifdef WINDOW_INKPOUR
+        TableCase<inkpour::TForm1>("inkpour"),
+#endif
+#ifdef WINDOW_TRIGASKET
+        TableCase<trigasket::TControlPanel>("trigasket"),
+#endif
+#ifdef WINDOW_RIDGELINE
+        TableCase<ridgeline::TControlPanel>("ridgeline"),
+#endif
+#ifdef WINDOW_GCDLCM
+        TableCase<gcdlcm::TForm1>("gcdlcm"),
+#endif
+#ifdef WINDOW_BANGCALC
+        TableCase<bangcalc::TForm1>("bangcalc"),
+#endif
+    };
+}
+
 std::vector<Program> ExitCases() {
     return {
 #ifdef WINDOW_TRIGASKET
@@ -138,10 +181,14 @@ std::vector<Program> FigureCases() {
     };
 }
 
+struct Window : ::testing::TestWithParam<Program> {};
 struct Exit : ::testing::TestWithParam<Program> {};
 struct Figure : ::testing::TestWithParam<Program> {};
 
 }  // namespace
+
+TEST_P(Window, IsBuiltAsItsTableSays) { GetParam().run(); }
+INSTANTIATE_TEST_SUITE_P(Programs, Window, ::testing::ValuesIn(TableCases()), NameOf);
 
 TEST_P(Exit, EndsTheProgramAndDoesNothingElse) { GetParam().run(); }
 INSTANTIATE_TEST_SUITE_P(Programs, Exit, ::testing::ValuesIn(ExitCases()), NameOf);

@@ -1,6 +1,7 @@
 // Every registered program's window against its own layout table, and against the picture recorded of it:
 // the first catches a window that builds other than its table says, the second a typo in a table
-// (a control moved, resized or retitled changes the picture).
+// (a control moved, resized or retitled changes the picture). The check against the table runs on
+// every backend in common_cases_test.cpp too; here it also walks the tab chain before the picture.
 
 #include "testsupport/golden.h"
 #include "testsupport/ui.h"
@@ -34,7 +35,7 @@ void CheckWindow(const std::string& name) {
     const auto window = testsupport::OpenWindow(form, {96, 13}, &visibleWhenBuilt);
     ASSERT_TRUE(testsupport::Q(form)->isActiveWindow());
     EXPECT_EQ(visibleWhenBuilt, F::Layout().front().properties.visible) << "the window row's visible";
-    EXPECT_TRUE(testsupport::BuiltAsTableSays(*form, F::Layout()));
+    EXPECT_TRUE(testsupport::BuiltAsTableSays(testsupport::TheDriver(), *form, F::Layout()));
     const auto stops = form->TabStops();
     if (!stops.empty()) testsupport::Q(stops.front())->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();

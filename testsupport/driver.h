@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -117,9 +118,16 @@ public:
     virtual int TextWidth(const vcl::TControl& control) = 0;
     virtual int TextRoom(const vcl::TEdit& edit) = 0;
 
+    // The window's place and size on the screen, frame included, and how many controls its client
+    // area shows.
+    virtual Area Outer(const shell::TForm& form) = 0;
+    virtual int ControlsShown(const shell::TForm& form) = 0;
+
     // What a screen reader is told of a control or a window.
     virtual Heard Announce(const vcl::TControl& control) = 0;
     virtual Heard Announce(const shell::TForm& form) = 0;
+    // The names a reader is given for a grid's columns, left to right.
+    virtual std::vector<std::string> ColumnNames(const vcl::TStringGrid& grid) = 0;
     // Whether a reader hears the field's whole value: one text, whole, as the field shows it.
     virtual ::testing::AssertionResult HearsWholeValue(const vcl::TEdit& edit) = 0;
     // Whether the system tells a reader which caption labels a field (Heard::labelledBy);
@@ -139,6 +147,15 @@ public:
 
 // The driver of the backend this test is built on.
 Driver& TheDriver();
+
+// Whether the window holds what its table says, built at the table's own screen: the caption,
+// the outer size, one control per row and no other, each of the row's kind at the row's
+// position and size (captions size themselves: only their corner), with the row's text, tab
+// order and the names a screen reader is given (a control's, a grid's columns), and Tab visiting
+// the tab stops in tab order.
+// The window must be the active one: the tab chain is walked with real Tab presses. Where the
+// system tells no table (TellsRole), a grid's column names are not asked.
+::testing::AssertionResult BuiltAsTableSays(Driver& ui, shell::TForm& form, const shell::LayoutTable& layout);
 
 // A test that owns one window of class F, built as its main routine builds it at the layout's own
 // 96 pixels per inch and text height 13 (Open again for other screen metrics), shown and active

@@ -90,12 +90,4 @@ inline QImage Shown(const shell::TForm* form) { return Shown(Q(form)); }
 // Whether the image control shows exactly its surface.
 ::testing::AssertionResult ShowsItsSurface(vcl::TImage* image);
 
-// Whether the window holds what its table says, built at the table's own screen: the caption,
-// the outer size, one control per row and no other, each of the row's kind at the row's
-// position and size (captions size themselves: only their corner), with the row's text, tab
-// order and the names a screen reader is given (a control's, a grid's columns), and Tab visiting
-// the tab stops in tab order.
-// The window must be the active one: the tab chain is walked with real Tab presses.
-::testing::AssertionResult BuiltAsTableSays(shell::TForm& form, const shell::LayoutTable& layout);
-
 }  // namespace testsupport

@@ -40,7 +40,7 @@ using FormFixture = testsupport::WindowTest<TTestForm>;
 }  // namespace
 
 TEST_F(FormFixture, BuildsWhatItsTableSaysAndRunsOnCreateOnce) {
-    EXPECT_TRUE(testsupport::BuiltAsTableSays(*form, TTestForm::Layout()));
+    EXPECT_TRUE(testsupport::BuiltAsTableSays(testsupport::TheDriver(), *form, TTestForm::Layout()));
     EXPECT_EQ(form->creates, 1);
     EXPECT_EQ(form->changes, 0) << "the stored text calls no handler";
     EXPECT_EQ(Q(form)->frameGeometry().width(), 300);

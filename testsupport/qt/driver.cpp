@@ -201,6 +201,18 @@ public:
         return contents.width() - widget->textMargins().left() - widget->textMargins().right() - 2 * 2;
     }
 
+    Area Outer(const shell::TForm& form) override {
+        const QRect r = Q(&form)->frameGeometry();
+        return {r.left(), r.top(), r.width(), r.height()};
+    }
+    int ControlsShown(const shell::TForm& form) override {
+        return static_cast<int>(
+            shell::qt::Scroller(&form)->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size());
+    }
+    std::vector<std::string> ColumnNames(const vcl::TStringGrid& grid) override {
+        return testsupport::ColumnNames(&grid);
+    }
+
     Heard Announce(const vcl::TControl& control) override { return Portable(testsupport::Announce(&control)); }
     Heard Announce(const shell::TForm& form) override { return Portable(testsupport::Announce(&form)); }
     ::testing::AssertionResult HearsWholeValue(const vcl::TEdit& edit) override {

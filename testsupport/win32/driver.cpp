@@ -423,6 +423,24 @@ public:
         return room.right - room.left;
     }
 
+    Area Outer(const shell::TForm& form) override {
+        RECT r{};
+        GetWindowRect(shell::win32::Handle(&form), &r);
+        return AreaOf(r);
+    }
+    // The shown child windows of the window that holds the controls; a hidden text that holds a
+    // field's own name for a screen reader is no control.
+    int ControlsShown(const shell::TForm& form) override {
+        const std::vector<vcl::TControl*> stops = form.TabStops();
+        const vcl::TControl* any = stops.empty() ? nullptr : stops.front();
+        if (!any) return 0;
+        int shown = 0;
+        for (HWND child = GetWindow(GetParent(Handle(*any)), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            shown += IsWindowVisible(child) != FALSE;
+        return shown;
+    }
+    std::vector<std::string> ColumnNames(const vcl::TStringGrid&) override { return {}; }
+
     Heard Announce(const vcl::TControl& control) override { return Proxy(Handle(control), OBJID_CLIENT).Hears(); }
     // A reader hears a top-level window by its own object; where the system's proxies have none
     // (Wine's), by its client area's, which stands for the window.
