@@ -9,6 +9,7 @@ ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
 BENCH_CLANG_BUILD := build-bench-clang
 BENCH_WINDOWS_BUILD := build-bench-windows
+BENCH_WEB_BUILD := build-bench-web
 JOBS ?= $(shell nproc)
 
 FUZZ_RUNS ?= 10000000
@@ -18,7 +19,7 @@ WEB_BUILD := build-web
 
 PREFIX ?= /usr/local
 
-.PHONY: web test-web lint install package package-check package-windows windows-programs run test test-plain asan-build test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
+.PHONY: web test-web package-web screenshots-web bench-web lint install package package-check package-windows windows-programs run test test-plain asan-build test-asan test-fuzz test-windows fuzz bench deps build screenshots verify-gcdlcm clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -72,14 +73,33 @@ test-asan: asan-build
 	cd $(ASAN_BUILD) && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; \
 	  rc=$$?; cat ctest.log; exit $$rc; }
 
-# The browser build (cmake/emscripten.cmake): the layers without a window toolkit and their tests,
-# which run under node.
+# The browser build (cmake/emscripten.cmake): the six programs' pages in build-web/pages, and the
+# layers without a window toolkit with their tests, which run under node; the pages' own tests run
+# in headless Chromium (docs/web.md).
 web: deps
 	cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 test-web: web
 	cd $(WEB_BUILD) && { ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; rc=$$?; cat ctest.log; exit $$rc; }
+
+# Each page's window after its typical action, as the README shows it beside the desktop's.
+screenshots-web: web
+	cd e2e/web && PAGES=$(CURDIR)/$(WEB_BUILD)/pages node screenshots.js $(CURDIR)/docs/screenshots/web
+
+# The pages' download sizes and load times, and the bubble method and the fill in WebAssembly
+# beside the native build's bench_cores (which `make bench` has built).
+bench-web: web
+	cmake -S . -B $(BENCH_WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DBUILD_BENCHMARKS=ON
+	cmake --build $(BENCH_WEB_BUILD) -j $(JOBS) --target bench_cores
+	cd e2e/web && node bench.js $(CURDIR)/$(WEB_BUILD)/pages $(CURDIR)/$(BENCH_WEB_BUILD)/bench/bench_cores.js \
+	  $(CURDIR)/$(BENCH_BUILD)/bench/bench_cores
+
+# The pages as one folder of static files and a zip of it, for any static web host.
+package-web: web
+	cmake --build $(WEB_BUILD) --target web_package
+	@ls -ld $(WEB_BUILD)/recursion-suite-*-web $(WEB_BUILD)/recursion-suite-*-web.zip
 
 # The integer-text reader against an independent reference, under libFuzzer with ASan and UBSan.
 fuzz: deps
@@ -146,6 +166,7 @@ bench: deps windows-programs
 	@for f in $(BENCH_BUILD)/bench/bench_*.txt; do \
 	  awk -v p="$$(basename $$f .txt | sed 's/^bench_//')" '/^-+$$/ { n++; next } n >= 2 { print "  " p ": " $$0 }' $$f; done
 	@./scripts/bench-tables.sh $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(BENCH_WINDOWS_BUILD) $(BENCH_BUILD)
+	@$(MAKE) --no-print-directory bench-web
 
 # Every pair of 16-bit values through the divisor against the step-by-step walk: too long for
 # `make test`, and out of the default build.
@@ -191,4 +212,4 @@ package-check: package
 
 clean:
 	rm -rf $(BUILD) $(RUN_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BENCH_CLANG_BUILD) $(BENCH_WINDOWS_BUILD) $(FUZZ_BUILD) \
-	  $(WINDOWS_BUILD) $(WEB_BUILD)
+	  $(WINDOWS_BUILD) $(WEB_BUILD) $(BENCH_WEB_BUILD)

@@ -29,7 +29,12 @@ namespace {
 
 double ThreadSeconds() {
     timespec t{};
+#if defined(__EMSCRIPTEN__)
+    // WebAssembly has no clock of a thread's own time: the monotonic clock, under node alone.
+    clock_gettime(CLOCK_MONOTONIC, &t);
+#else
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+#endif
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 

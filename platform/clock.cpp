@@ -18,6 +18,11 @@
 #if defined(_WIN32)
 #include <windows.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#endif
 
 namespace rtl {
 
@@ -250,10 +255,51 @@ TimeFormat WindowsLocaleTimeFormat(const wchar_t* localeName) {
 }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+// clang-format off
+// The locale's medium time style as the browser formats it, in the pieces of a strftime pattern:
+// the pattern, the morning and the afternoon designator, each ended by a line feed, malloc'ed.
+// The hour's padding and clock are read from the parts of 01:05:09 and 13:05:09.
+EM_JS(char*, rtl_browser_time_pattern, (const char* locale), {
+    const f = new Intl.DateTimeFormat(locale ? UTF8ToString(locale) : undefined, { timeStyle: "medium" });
+    const at = (hour) => f.formatToParts(new Date(2000, 0, 1, hour, 5, 9));
+    const morning = at(1), afternoon = at(13);
+    const hourCycle = f.resolvedOptions().hourCycle;
+    const twelve = hourCycle === "h12" || hourCycle === "h11";
+    const padded = morning.find((p) => p.type === "hour").value.length > 1;
+    const period = (parts) => (parts.find((p) => p.type === "dayPeriod") || { value: "" }).value;
+    let pattern = "";
+    for (const p of afternoon) {
+        if (p.type === "hour") pattern += "%" + (padded ? "" : "-") + (twelve ? "I" : "H");
+        else if (p.type === "minute") pattern += "%M";
+        else if (p.type === "second") pattern += "%S";
+        else if (p.type === "dayPeriod") pattern += "%p";
+        else if (p.type === "literal") pattern += p.value.replace(/%/g, "%%");
+    }
+    const text = pattern + "\n" + period(morning) + "\n" + period(afternoon) + "\n";
+    const size = lengthBytesUTF8(text) + 1;
+    const bytes = _malloc(size);
+    stringToUTF8(text, bytes, size);
+    return bytes;
+});
+// clang-format on
+
+TimeFormat BrowserLocaleTimeFormat(const char* locale) {
+    char* bytes = rtl_browser_time_pattern(locale);
+    const std::string text(bytes);
+    std::free(bytes);
+    const size_t a = text.find('\n'), b = text.find('\n', a + 1), c = text.find('\n', b + 1);
+    return ParseTimeFormat(std::string_view(text).substr(0, a), std::string_view(text).substr(a + 1, b - a - 1),
+                           std::string_view(text).substr(b + 1, c - b - 1));
+}
+#endif
+
 const TimeFormat& SystemTimeFormat() {
     static const TimeFormat format = [] {
 #if defined(_WIN32)
         return WindowsLocaleTimeFormat(nullptr);
+#elif defined(__EMSCRIPTEN__)
+        return BrowserLocaleTimeFormat(nullptr);
 #elif defined(__unix__) || defined(__APPLE__)
         // Read LC_TIME of the user's environment without changing the process's own locale.
         locale_t loc = newlocale(LC_TIME_MASK, "", locale_t{});

@@ -161,6 +161,12 @@ TimeFormat ParseWindowsTimePicture(std::string_view picture, std::string_view am
 TimeFormat WindowsLocaleTimeFormat(const wchar_t* localeName);
 #endif
 
+#if defined(__EMSCRIPTEN__)
+// The long time format of a locale by its BCP 47 name ("en-US") as the browser (or node) formats
+// its medium time style; nullptr names the user's own.
+TimeFormat BrowserLocaleTimeFormat(const char* locale);
+#endif
+
 // A fraction of a day as a clock reading: rounded to whole milliseconds, a negative value taken
 // by its magnitude, hours, minutes and seconds shown, milliseconds dropped.
 std::string TimeToStr(double dayFraction, const TimeFormat& format);

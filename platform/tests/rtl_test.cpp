@@ -493,6 +493,28 @@ TEST(WindowsTimeFormat, TheUserLocaleIsTheOneTheEnvironmentNames) {
 }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+// The clock reading in the browser's formats of a 24-hour locale, a 12-hour one, one whose
+// designators are Greek and one that sets its hour apart by a letter.
+TEST(BrowserTimeFormat, FollowsTheLocalesOwnFormat) {
+    const struct {
+        const char* locale;
+        const char* afternoon;  // 13:05:09, a blank before a designator as the locale writes it
+        const char* night;      // 00:03:20
+    } cases[] = {
+        {"de-DE", "13:05:09", "00:03:20"},
+        {"en-US", "1:05:09\u202FPM", "12:03:20\u202FAM"},
+        {"el-GR", "1:05:09\u202Fμ.μ.", "12:03:20\u202Fπ.μ."},
+        {"fi-FI", "13.05.09", "0.03.20"},
+    };
+    for (const auto& c : cases) {
+        const TimeFormat f = BrowserLocaleTimeFormat(c.locale);
+        EXPECT_EQ(TimeToStr(EncodeTime(13, 5, 9, 0), f), c.afternoon) << c.locale;
+        EXPECT_EQ(TimeToStr(EncodeTime(0, 3, 20, 0), f), c.night) << c.locale;
+    }
+}
+#endif
+
 #if defined(USER_CLOCK)
 namespace {
 

@@ -1,0 +1,313 @@
+// Each program in its page as a user meets it: typed into, clicked and driven by the keyboard, its
+// results read from its fields, its drawings the same pixels as the Linux build's surfaces, its
+// refusals in the report box, and ended by its exit button.
+
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { Browser, until } = require('./launcher');
+const { readPng, difference, countColor } = require('./surfaces');
+
+let browser;
+before(async () => { browser = await Browser.start(); });
+after(async () => { await browser.close(); });
+
+// Whether the field shows its text from the first character.
+const shownFromStart = (p, name) => p.control(name).evaluate((e) => e.scrollLeft === 0);
+
+test('bangcalc: typing at start replaces n, and long results show their start', async () => {
+  const p = await browser.open('bangcalc');
+  assert.equal(await p.focused(), 'EditN');
+  await p.type('5');  // no click first: the focused field's "1" is selected, so "5" replaces it
+  assert.equal(await p.text('EditN'), '5');
+  assert.equal(await p.text('EditFakt'), '120');
+  await p.key('Tab');
+  await p.key('Shift+Tab');  // back to n, all of it selected again
+  await p.type('17');
+  assert.equal(await p.text('EditFakt'), '-288522240');
+  await p.key('Tab');
+  await p.key('Tab');  // around the chain: from n! on to n
+  assert.equal(await p.focused(), 'EditN');
+  await p.type('32');
+  assert.equal(await p.text('EditFakt'), '-2147483648');
+  assert.ok(await shownFromStart(p, 'EditFakt'), 'n! = -2147483648 is shown from its sign');
+  await p.key('Control+a');
+  await p.key('Backspace');
+  assert.equal(await p.text('EditN'), '');
+  assert.equal(await p.text('EditFakt'), '-2147483648', 'an empty n leaves the last result standing');
+  assert.deepEqual(p.errors, []);
+  await p.close();
+});
+
+test('gcdlcm: typing at start replaces a, keypad Enter computes, Shift+Enter does not, Konec ends', async () => {
+  const p = await browser.open('gcdlcm');
+  await p.type('12');  // replaces the stored 18
+  await p.key('Tab');
+  await p.type('30');  // replaces the stored 24
+  await p.key('Tab');
+  await p.key('Tab');  // past D to "Vypocet"
+  assert.equal(await p.focused(), 'Button1');
+  await p.key('Shift+Enter');
+  await p.key('Control+Enter');
+  assert.equal(await p.text('EditD'), '???', 'Enter with a modifier pressed the button');
+  await p.key('NumpadEnter');
+  assert.equal(await p.text('EditA'), '12');
+  assert.equal(await p.text('EditD'), '6');
+  assert.equal(await p.text('EditN'), '60');
+
+  await p.click('EditA');
+  await p.key('Control+a');
+  await p.type('$80000000');
+  await p.key('Tab');
+  await p.type('0');
+  await p.click('Button1');
+  assert.equal(await p.text('EditD'), '-2147483648');
+  assert.ok(await shownFromStart(p, 'EditD'), 'D is shown from its sign');
+  await p.click('Button2');  // "Konec"
+  await until(() => p.ended(), 'the program to end');
+  assert.ok(await p.control('EditA').isHidden(), 'the window stays after the end');
+  await p.close();
+});
+
+// A refused text is reported in a modal box captioned with the program's title; while it is open
+// nothing else takes input; once it is closed the focus is where it was ("Vypocet", which the
+// press gave it), the failed presses have changed nothing, and the next good input is computed.
+test('gcdlcm: reports text that is no integer in a box and goes on', async () => {
+  const p = await browser.open('gcdlcm');
+  const konec = await p.control('Button2').boundingBox();
+  await p.type('x1');
+  await p.click('Button1');
+  const report = await until(() => p.report(), 'the report box');
+  assert.deepEqual(report, { title: 'gcdlcm', text: "'x1' is not a valid integer value." });
+  assert.equal(await p.page.evaluate(() => document.activeElement.textContent), 'OK');
+  // The window behind the box takes no input: a click on "Konec", Tab and Enter do not reach it.
+  await p.page.mouse.click(konec.x + konec.width / 2, konec.y + konec.height / 2);
+  await p.key('Tab');
+  assert.equal(await p.page.evaluate(() => document.activeElement.closest('dialog') !== null), true,
+    'Tab left the box');
+  assert.equal(await p.ended(), false, 'a click behind the box reached the window');
+  await p.page.evaluate(() => document.querySelector('#report button').focus());
+  await p.key('Enter');
+  await until(async () => (await p.report()) === null, 'the box to close');
+  assert.equal(await p.focused(), 'Button1', 'the focus did not come back to "Vypocet"');
+  await p.key('NumpadEnter');
+  await until(() => p.report(), 'the second report');
+  await p.key('Enter');
+  await until(async () => (await p.report()) === null, 'the box to close');
+  assert.equal(await p.text('EditD'), '???', 'the failed presses changed D');
+  assert.equal(await p.text('EditA'), 'x1');
+
+  await p.click('EditA');
+  await p.key('Control+a');
+  await p.type('21');
+  await p.click('Button1');
+  assert.equal(await p.text('EditD'), '3', 'the program did not go on');
+  assert.deepEqual(p.errors, []);
+  await p.close();
+});
+
+test('trigasket: keypad Enter on Draw paints the Linux build\'s figure, and Exit ends', async () => {
+  const p = await browser.open('trigasket');
+  // Until the first press the image shows the window's own colour.
+  const before = await p.shown('Image1');
+  assert.equal(countColor(before, 0xf0f0f0) + countColor(before, 0), before.width * before.height);
+  assert.equal(await p.focused(), 'Button1');
+  await p.key('NumpadEnter');  // "Draw" has the focus from the start
+  const golden = readPng('trigasket/tests/golden/sierpinski.png');
+  await until(async () => difference(await p.shown('Image1'), golden) === '', 'the figure');
+  await p.click('Button2');  // "Exit"
+  await until(() => p.ended(), 'the program to end');
+  await p.close();
+});
+
+// The outline and its fill as the Linux build's window test draws them, count included: the same
+// pixels as its recorded surface.
+test('inkpour: a filled diamond and its count are the Linux build\'s surface', async () => {
+  const p = await browser.open('inkpour');
+  for (const [x, y] of [[60, 10], [110, 60], [60, 110], [10, 60], [60, 10]]) await p.press('Image1', x, y);
+  await p.press('Image1', 55, 55, 'right');
+  for (const [x, y] of [[200, 40], [260, 40], [230, 90]]) await p.press('Image1', x, y);
+  const golden = readPng('inkpour/tests/golden/diamond_filled.png');
+  await until(async () => difference(await p.shown('Image1'), golden) === '', 'the filled diamond');
+  assert.deepEqual(p.errors, []);
+  await p.close();
+});
+
+test('ridgeline: Start paints the run\'s first ridge to the client width, as the Linux build does', async () => {
+  const p = await browser.open('ridgeline');
+  assert.equal(await p.page.locator('.client').evaluate((c) => c.clientWidth), 433, 'the client width of the table');
+  await p.click('Button1');  // "Start"
+  const golden = readPng('ridgeline/tests/golden/first_ridge.png');
+  await until(async () => difference(await p.shown('Image1'), golden) === '', 'the first ridge');
+  await p.click('Button2');  // "Exit"
+  await until(() => p.ended(), 'the program to end');
+  await p.close();
+});
+
+// The race fills both columns and the times; the grid takes the arrow keys, and Ctrl+C copies the
+// selected range, by keys or by the mouse, as rows of tab-separated cells.
+test('sortrace: races, fills its fields, and its grid takes the keys and copies its selection', async () => {
+  const p = await browser.open('sortrace');
+  await p.page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await p.click('Button1');  // "Generování"
+  await p.click('Button2');  // "BubleSort"
+  await p.click('Button4');  // "QuickSort"
+  const grid = p.control('StringGrid1');
+  const values = await p.page.evaluate(() => {
+    const id = Number(document.querySelector('[data-name=StringGrid1]').dataset.id);
+    const column = (c) => Array.from({ length: 10000 }, (_, r) => Number(UTF8ToString(Module._web_grid_cell(id, c, r))));
+    return { generated: column(1), bubble: column(2), quick: column(3) };
+  });
+  const sorted = [...values.generated].sort((a, b) => a - b);
+  assert.deepEqual(values.bubble, sorted);
+  assert.deepEqual(values.quick, sorted);
+  assert.match(await p.text('EditMsBuble'), /^\d+$/);
+  assert.match(await p.text('EditTimeBuble'), /^\d{1,2}:\d\d:\d\d\s?[AP]M$/u, 'the time in the locale\'s (en-US) format');
+
+  // What the grid shows: the rows in view, their texts the columns' own.
+  const shownRow = (r) => grid.locator(`.row[aria-rowindex="${r + 1}"] .cell`).allTextContents();
+  await until(async () => (await shownRow(0)).join() === ['1', values.generated[0], values.bubble[0], values.quick[0]].join(),
+    'the first row shown');
+
+  await grid.focus();
+  await p.key('PageDown');
+  await p.key('PageDown');
+  const current = await grid.locator('.cell.current').evaluate((c) => Number(c.dataset.row));
+  assert.ok(current > 20, 'PageDown moved the current cell');
+  assert.deepEqual(await shownRow(current), [String(current + 1), String(values.generated[current]),
+    String(values.bubble[current]), String(values.quick[current])]);
+  await p.key('Control+Home');
+  await p.key('ArrowDown');
+  await p.key('Shift+ArrowDown');
+  await p.key('Shift+ArrowRight');
+  await p.key('Control+c');
+  const copied = await p.page.evaluate(() => navigator.clipboard.readText());
+  const row = (r) => [values.generated[r], values.bubble[r]].join('\t');
+  assert.equal(copied, [row(1), row(2)].join('\n'));
+
+  // The mouse: a press on one cell and a drag to another.
+  const first = grid.locator('.cell[data-col="2"][data-row="3"]');
+  const last = grid.locator('.cell[data-col="3"][data-row="5"]');
+  await first.hover();
+  await p.page.mouse.down();
+  await last.hover();
+  await p.page.mouse.up();
+  await p.key('Control+c');
+  const dragged = await p.page.evaluate(() => navigator.clipboard.readText());
+  const sortedRow = (r) => [values.bubble[r], values.quick[r]].join('\t');
+  assert.equal(dragged, [sortedRow(3), sortedRow(4), sortedRow(5)].join('\n'));
+
+  // New values, written over the shown ones: the grid shows them too.
+  await p.click('Button1');  // "Generování"
+  const again = await p.page.evaluate(() => {
+    const id = Number(document.querySelector('[data-name=StringGrid1]').dataset.id);
+    return UTF8ToString(Module._web_grid_cell(id, 1, 0));
+  });
+  assert.notEqual(again, String(values.generated[0]));
+  await until(async () => (await shownRow(0))[1] === again, 'the new values shown');
+  assert.deepEqual(p.errors, []);
+  await p.close();
+});
+
+// Presses from outside the image reach it only while the left button is held since a press on it;
+// a right or middle button held on the image brings none.
+test('inkpour: takes presses from outside only while the left button pressed on it is held', async () => {
+  const p = await browser.open('inkpour');
+  const mouse = p.page.mouse;
+  const image = await p.control('Image1').boundingBox();
+  const client = await p.page.locator('.client').boundingBox();
+  const at = (x, y) => [image.x + x + 0.5, image.y + y + 0.5];
+  const outside = [client.x + 40.5, client.y + 300.5];  // left of the image, below "Smazat"
+  const black = async (x0, y0, x1, y1) => {
+    const shown = await p.shown('Image1');
+    let n = 0;
+    for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) {
+      const i = (y * shown.width + x) * 4;
+      if (shown.data[i] === 0 && shown.data[i + 1] === 0 && shown.data[i + 2] === 0) ++n;
+    }
+    return n;
+  };
+  const whole = [0, 0, image.width, image.height];
+  const shownAfterPaint = () => p.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+
+  await mouse.click(...at(20, 20));  // the polyline's first point
+  await mouse.move(...at(100, 100));
+  await mouse.down({ button: 'middle' });
+  await mouse.move(...outside);
+  await mouse.down();  // left, while the middle button is held
+  await mouse.up();
+  await mouse.up({ button: 'middle' });
+  await shownAfterPaint();
+  assert.equal(await black(...whole), 1, 'a left press from outside drew a line');
+
+  await mouse.move(...at(60, 20));
+  await mouse.down();  // a segment of 40 pixels, the left button held
+  await mouse.move(...outside);
+  await mouse.down({ button: 'right' });  // arrives: ends the polyline, its count cut off outside
+  await mouse.up({ button: 'right' });
+  await mouse.up();
+  await mouse.click(...at(100, 60));  // so this starts a new polyline: one pixel
+  await shownAfterPaint();
+  assert.equal(await black(...whole), 41, 'the right press from outside did not end the polyline');
+
+  await mouse.move(...at(200, 150));
+  await mouse.down({ button: 'right' });  // fills, and ends the polyline
+  await mouse.move(...outside);
+  await mouse.down();  // left, while the right button is held: starts nothing
+  await mouse.up();
+  await mouse.up({ button: 'right' });
+  await mouse.click(...at(120, 300));  // one pixel; a polyline from outside would draw a line here
+  await shownAfterPaint();
+  assert.equal(await black(0, 200, 150, image.height), 1);
+  assert.deepEqual(p.errors, []);
+  await p.close();
+});
+
+// Only the keyboard: the tab chain round the window, Space and Enter on the buttons, the report
+// closed by Enter.
+test('gcdlcm: used by the keyboard alone', async () => {
+  const p = await browser.open('gcdlcm');
+  await p.type('x1');
+  for (let i = 0; i < 3; ++i) await p.key('Tab');
+  assert.equal(await p.focused(), 'Button1');
+  await p.key(' ');
+  await until(() => p.report(), 'the report');
+  await p.key('Enter');
+  await until(async () => (await p.report()) === null, 'the box to close');
+  for (let i = 0; i < 3; ++i) await p.key('Shift+Tab');
+  assert.equal(await p.focused(), 'EditA');
+  await p.type('21');  // the whole "x1" was selected by the keys that came
+  for (let i = 0; i < 3; ++i) await p.key('Tab');
+  await p.key('Enter');
+  assert.equal(await p.text('EditD'), '3');
+  assert.equal(await p.text('EditN'), '168');
+  await p.key('Tab');
+  await p.key('Tab');
+  await p.key('Tab');  // past n, round to a
+  assert.equal(await p.focused(), 'EditA');
+  for (let i = 0; i < 2; ++i) await p.key('Shift+Tab');
+  assert.equal(await p.focused(), 'Button2');
+  await p.key(' ');  // "Konec"
+  await until(() => p.ended(), 'the program to end');
+  await p.close();
+});
+
+// The pages load nothing from elsewhere and keep nothing: every request goes to the folder they
+// came from, and no storage of the browser's holds anything afterwards.
+test('every page loads only what lies beside it and stores nothing', async () => {
+  for (const program of ['bangcalc', 'gcdlcm', 'inkpour', 'ridgeline', 'sortrace', 'trigasket']) {
+    const p = await browser.open(program);
+    await p.control(program === 'bangcalc' ? 'EditN' : 'Button1').click();
+    const origin = new URL(browser.url('')).origin;
+    const elsewhere = p.requests.filter((url) => new URL(url).origin !== origin);
+    assert.deepEqual(elsewhere, [], program);
+    const stored = await p.page.evaluate(async () => ({
+      local: localStorage.length, session: sessionStorage.length, cookies: document.cookie,
+      databases: (await indexedDB.databases()).length,
+    }));
+    assert.deepEqual(stored, { local: 0, session: 0, cookies: '', databases: 0 }, program);
+    assert.deepEqual(await p.page.context().cookies(), [], program);
+    await p.close();
+  }
+});
