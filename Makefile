@@ -76,7 +76,8 @@ test-asan: asan-build
 # The browser build (cmake/emscripten.cmake): the six programs' pages in build-web/pages, and the
 # layers without a window toolkit with their tests, which run under node; the pages' own tests run
 # in headless Chromium (docs/web.md).
-web: deps
+web:
+	@./scripts/setup-deps.sh web
 	cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
