@@ -106,14 +106,6 @@ public:
     virtual std::unique_ptr<NativeGrid> MakeGrid(TStringGrid& owner) = 0;
 };
 
-// A text as its font draws it, without smoothing: coverage 255 where a glyph is, 0 elsewhere,
-// width by height bytes, row by row.
-struct GlyphMask {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> coverage;
-};
-
 // The toolkit's font engine, for the text on a drawing surface.
 class NativePlatform {
 public:

@@ -1,12 +1,19 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #if defined(_MSC_VER) && !defined(__clang__)
 #include <intrin.h>
 #endif
 
 namespace vcl {
+
+int FontHeightAt(int height, int from, int to) {
+    if (from <= 0 || from == to) return height;
+    const int64_t p = int64_t{height} * to;
+    return static_cast<int>((p >= 0 ? 2 * p + from : 2 * p - from) / (2 * int64_t{from}));
+}
 
 TColor ColorToRGB(TColor color) {
     if ((color & 0xFF000000u) == 0) return color;
@@ -204,6 +211,25 @@ void TCanvas::FloodFill(int32_t x, int32_t y, TColor color, TFillStyle style) {
         if (px > 0) visit(i - 1);
         if (i + w < bits_.size()) visit(i + w);
         if (i >= w) visit(i - w);
+    }
+    Touch();
+}
+
+void TCanvas::DrawGlyphs(int32_t x, int32_t y, const GlyphMask& mask) {
+    penPos_ = {static_cast<int32_t>(std::min<int64_t>(int64_t{x} + mask.width, INT32_MAX)), y};
+    if (mask.width <= 0 || mask.height <= 0) return;
+    if (mask.coverage.size() < static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height)) return;
+    const uint32_t ink = ColorToWord(Font.Color);
+    const uint32_t box = ColorToWord(Brush.Color);
+    for (int gy = 0; gy < mask.height; ++gy) {
+        const int64_t sy = int64_t{y} + gy;
+        if (sy < 0 || sy >= height_) continue;
+        const uint8_t* row = mask.coverage.data() + static_cast<size_t>(gy) * static_cast<size_t>(mask.width);
+        for (int gx = 0; gx < mask.width; ++gx) {
+            const int64_t sx = int64_t{x} + gx;
+            if (sx < 0 || sx >= width_) continue;
+            Put(static_cast<int32_t>(sx), static_cast<int32_t>(sy), row[gx] >= 128 ? ink : box);
+        }
     }
     Touch();
 }

@@ -46,6 +46,14 @@ struct TSize {
     int32_t cy = 0;
 };
 
+// A text as its font draws it, without smoothing: coverage 255 where a glyph is, 0 elsewhere,
+// width by height bytes, row by row (the window toolkit's font engine makes it).
+struct GlyphMask {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> coverage;
+};
+
 enum class TFillStyle { fsBorder, fsSurface };
 using enum TFillStyle;
 
@@ -64,6 +72,10 @@ struct TFont {
     // The screen's resolution, by which points become pixels, as for the window's own text.
     int PixelsPerInch = 96;
 };
+
+// A font height in pixels at one screen resolution (negative: the character height without the
+// internal leading) at another: multiplied by to / from, rounded half away from zero.
+int FontHeightAt(int height, int fromPixelsPerInch, int toPixelsPerInch);
 
 class TCanvas {
 public:
@@ -100,6 +112,10 @@ public:
     // glyphs in exactly the font colour, with no smoothing. The pen moves to the text's right end.
     void TextOut(int32_t x, int32_t y, std::string_view text);
     TSize TextExtent(std::string_view text) const;
+    // TextOut's painting, of a text the font engine has drawn as the mask: every pixel of the
+    // mask's cell at (x, y) that lies on the surface becomes the font colour where its coverage
+    // is at least half, else the brush colour. The pen moves to the cell's right end.
+    void DrawGlyphs(int32_t x, int32_t y, const GlyphMask& mask);
 
     // The raster as 0xFFRRGGBB words, row by row: the layout an image of Qt's RGB32 format uses.
     const uint32_t* Bits() const { return bits_.data(); }

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 
@@ -15,6 +16,11 @@ N& NativeOf(const TControl& control) {
 }
 
 }  // namespace
+
+TShiftState ShiftStateOf(const THeld& held) {
+    return (held.shift ? ssShift : 0u) | (held.alt ? ssAlt : 0u) | (held.ctrl ? ssCtrl : 0u) |
+           (held.left ? ssLeft : 0u) | (held.right ? ssRight : 0u) | (held.middle ? ssMiddle : 0u);
+}
 
 TButton::TButton(NativeParent& parent) : TControl(parent.MakeButton(*this)) {}
 
@@ -95,6 +101,24 @@ void TStringGrid::SetCell(int col, int row, std::string_view text) {
     // only that column is painted again.
     char& requested = columnRepaintRequested_[static_cast<size_t>(col)];
     if (!requested && NativeOf<NativeGrid>(*this).InvalidateColumn(col, row)) requested = 1;
+}
+
+std::string TStringGrid::RangeText(int left, int top, int right, int bottom) const {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, cols_ - 1);
+    bottom = std::min(bottom, rows_ - 1);
+    std::string text;
+    for (int row = top; row <= bottom; ++row) {
+        if (row > top) text += '\n';
+        for (int col = left; col <= right; ++col) {
+            if (col > left) text += '\t';
+            text += Cell(col, row);
+        }
+    }
+    return text;
 }
 
 // A paint that covers less than the requested columns leaves the rest pending in the window

@@ -28,6 +28,18 @@ using enum TMouseButton;
 enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
 using TShiftState = unsigned;
 
+// The keys and mouse buttons held at an event, as the toolkit reports them.
+struct THeld {
+    bool shift = false;
+    bool alt = false;
+    bool ctrl = false;
+    bool left = false;
+    bool right = false;
+    bool middle = false;
+};
+// The shift state a handler receives for them.
+TShiftState ShiftStateOf(const THeld& held);
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 
@@ -173,6 +185,10 @@ public:
     void SetCell(int col, int row, std::string_view text);
     // The toolkit paints the grid: a later write asks for its column to be painted again.
     void Painting();
+    // The texts of the cells from (left, top) to (right, bottom), both corners included, as Ctrl+C
+    // copies a selected range: the cells of a row separated by tabs, the rows by newlines. Corners
+    // in either order; cells outside the grid are left out.
+    std::string RangeText(int left, int top, int right, int bottom) const;
 
 private:
     bool Valid(int col, int row) const { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }

@@ -27,11 +27,9 @@ void TForm::Build(const LayoutTable& layout, ScreenMetrics metrics) {
     CheckTable(layout, face_);
     const Row& window = layout.front();
 
-    // The font follows the screen's pixels per inch (96 where the screen tells none); where its
-    // text then measures other than the stored height, every control's edges are scaled by that
-    // ratio.
-    pixelsPerInch_ = metrics.pixelsPerInch > 0 ? metrics.pixelsPerInch : window_->ScreenPixelsPerInch();
-    if (pixelsPerInch_ <= 0) pixelsPerInch_ = 96;
+    // The font follows the screen's pixels per inch; where its text then measures other than the
+    // stored height, every control's edges are scaled by that ratio.
+    pixelsPerInch_ = FollowedPixelsPerInch(metrics.pixelsPerInch, window_->ScreenPixelsPerInch());
     caption_ = window.text;
     int measured = window_->Prepare(window, pixelsPerInch_);
     if (metrics.textHeight > 0) measured = metrics.textHeight;

@@ -24,4 +24,9 @@ Bounds ScaleBounds(const Bounds& b, int measured, int stored) {
     return {left, top, right - left, bottom - top};
 }
 
+int FollowedPixelsPerInch(int asked, int screen) {
+    if (asked > 0) return asked;
+    return screen > 0 ? screen : 96;
+}
+
 }  // namespace shell

@@ -15,4 +15,8 @@ struct Bounds {
 // and bottom edges are multiplied by measured / stored, each rounded half away from zero.
 Bounds ScaleBounds(const Bounds& bounds, int measuredTextHeight, int storedTextHeight);
 
+// The pixels per inch a window's font and its surfaces' fonts follow: those asked for, else the
+// screen's as the toolkit reports them, else 96 where it reports none.
+int FollowedPixelsPerInch(int asked, int screen);
+
 }  // namespace shell

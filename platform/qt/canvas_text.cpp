@@ -17,7 +17,8 @@ namespace {
 
 // The points at 96 pixels per inch, then scaled to the screen's resolution as the window's font is.
 QFont SurfaceFont(const TFont& font) {
-    return PlatformFont(font.Name, -((font.Size * 96 + 36) / 72), font.PixelsPerInch);
+    return PlatformFont(font.Name, FontHeightAt(-((font.Size * 96 + 36) / 72), 96, font.PixelsPerInch),
+                        font.PixelsPerInch);
 }
 
 class QtPlatform final : public NativePlatform {

@@ -139,15 +139,14 @@ protected:
         default:
             return;
         }
-        TShiftState shift = 0;
         const auto mods = event->modifiers();
-        if (mods & Qt::ShiftModifier) shift |= ssShift;
-        if (mods & Qt::AltModifier) shift |= ssAlt;
-        if (mods & Qt::ControlModifier) shift |= ssCtrl;
         const auto buttons = event->buttons();
-        if (buttons & Qt::LeftButton) shift |= ssLeft;
-        if (buttons & Qt::RightButton) shift |= ssRight;
-        if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+        const TShiftState shift = ShiftStateOf({.shift = mods.testFlag(Qt::ShiftModifier),
+                                                .alt = mods.testFlag(Qt::AltModifier),
+                                                .ctrl = mods.testFlag(Qt::ControlModifier),
+                                                .left = buttons.testFlag(Qt::LeftButton),
+                                                .right = buttons.testFlag(Qt::RightButton),
+                                                .middle = buttons.testFlag(Qt::MiddleButton)});
         // Positions in the image's own pixels; Qt sends every press to the image while any button
         // is held after a first press here. On a scaled screen a position falls between the
         // image's pixels; it belongs to the pixel whose square contains it, so it is cut down,

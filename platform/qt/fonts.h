@@ -6,9 +6,10 @@
 
 namespace vcl::qt {
 
-// A font for a font name and height in pixels (negative: the character height without the
-// internal leading). "MS Sans Serif" has no size below 8 points, so heights -1 to -11 all give
-// the 8-point size, whose text measures 13 pixels at 96 pixels per inch.
+// A font for a font name and height in pixels at the screen's pixels per inch (negative: the
+// character height without the internal leading). "MS Sans Serif" has no size below 8 points,
+// so heights of 1 to 11 pixels at 96 pixels per inch all give the 8-point size, whose text
+// measures 13 pixels there.
 QFont PlatformFont(const std::string& name, int height, int screenPpi = 96);
 
 }  // namespace vcl::qt

@@ -5,7 +5,10 @@
 #include "platform/qt/widgets.h"
 
 #include <QAbstractTableModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <memory>
@@ -116,6 +119,14 @@ protected:
         QTableView::paintEvent(event);
     }
 
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            Copy();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
     void focusInEvent(QFocusEvent* event) override {
         QTableView::focusInEvent(event);
         // A grid without a current cell takes the first cell of its top visible row that is not
@@ -128,6 +139,25 @@ protected:
     }
 
 private:
+    // Puts the selected range on the clipboard, or the current cell where nothing is selected.
+    void Copy() const {
+        const QModelIndexList cells = selectionModel()->selectedIndexes();
+        const QModelIndex current = currentIndex();
+        if (cells.isEmpty() && !current.isValid()) return;
+        int left = current.column(), top = current.row(), right = left, bottom = top;
+        if (!cells.isEmpty()) {
+            left = right = cells.front().column();
+            top = bottom = cells.front().row();
+            for (const QModelIndex& cell : cells) {
+                left = std::min(left, cell.column());
+                right = std::max(right, cell.column());
+                top = std::min(top, cell.row());
+                bottom = std::max(bottom, cell.row());
+            }
+        }
+        QGuiApplication::clipboard()->setText(QString::fromStdString(owner_.RangeText(left, top, right, bottom)));
+    }
+
     TStringGrid& owner_;
     GridModel model_;
 };

@@ -226,3 +226,60 @@ TEST(Canvas, FloodFillCoversLargeRegionsAndPixelsAlreadyInTheBrushColour) {
     t.FloodFill(5, 5, clBlack, fsBorder);
     EXPECT_EQ(BlackPixels(t).size(), 100u);
 }
+
+// A text's glyph mask is painted over its whole cell: coverage of at least half in exactly the
+// font colour, the rest in the brush colour, nothing beyond the surface; the pen moves to the
+// cell's right end.
+TEST(Canvas, GlyphsArePaintedInExactlyTheFontColourOverAnOpaqueCell) {
+    const GlyphMask mask{3, 2, {0, 127, 128, 255, 1, 200}};
+    struct Case {
+        int x, y;
+        std::vector<std::string> shown;  // '#' font colour, '-' brush colour, '.' untouched
+    };
+    const Case cases[] = {
+        {1, 1, {".....", ".--#.", ".#-#.", "....."}},
+        {-1, 0, {"-#...", "-#...", ".....", "....."}},
+        {3, 3, {".....", ".....", ".....", "...--"}},
+    };
+    for (const Case& c : cases) {
+        TCanvas canvas(5, 4);
+        canvas.Font.Color = RGB(1, 2, 3);
+        canvas.Brush.Color = clMenu;
+        canvas.DrawGlyphs(c.x, c.y, mask);
+        std::vector<std::string> shown;
+        for (int y = 0; y < 4; ++y) {
+            std::string row;
+            for (int x = 0; x < 5; ++x) {
+                const TColor p = canvas.Pixel(x, y);
+                row += p == RGB(1, 2, 3) ? '#' : p == ColorToRGB(clMenu) ? '-' : p == clWhite ? '.' : '?';
+            }
+            shown.push_back(row);
+        }
+        EXPECT_EQ(shown, c.shown) << c.x << ", " << c.y;
+        EXPECT_EQ(canvas.PenPos(), (TPoint{c.x + 3, c.y}));
+    }
+    // A changed surface asks to be shown again; an empty text changes nothing but the pen.
+    TCanvas canvas(5, 4);
+    int changes = 0;
+    canvas.SetOnChange([&] { ++changes; });
+    canvas.DrawGlyphs(0, 0, GlyphMask{0, 13, {}});
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(canvas.PenPos(), (TPoint{0, 0}));
+    canvas.DrawGlyphs(0, 0, mask);
+    EXPECT_EQ(changes, 1);
+}
+
+// A font height follows the screen's resolution as a layout's edges do: rounded half away from
+// zero, the sign kept.
+TEST(Canvas, FontHeightsScaleByTheScreensResolution) {
+    struct Case {
+        int height, from, to, scaled;
+    };
+    const Case cases[] = {
+        {-11, 96, 96, -11}, {-11, 96, 120, -14}, {11, 96, 120, 14},  {-10, 96, 144, -15},
+        {-1, 96, 144, -2},  {1, 96, 144, 2},     {13, 96, 72, 10},   {-13, 96, 72, -10},
+        {0, 96, 120, 0},    {-11, 0, 120, -11},  {-11, 120, 96, -9},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FontHeightAt(c.height, c.from, c.to), c.scaled) << c.height << " " << c.from << "->" << c.to;
+}

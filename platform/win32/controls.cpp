@@ -299,13 +299,12 @@ private:
 
     void Press(UINT message, WPARAM wParam, LPARAM lParam) {
         const TMouseButton button = message == WM_LBUTTONDOWN ? mbLeft : message == WM_RBUTTONDOWN ? mbRight : mbMiddle;
-        TShiftState shift = 0;
-        if (wParam & MK_SHIFT) shift |= ssShift;
-        if (KeyHeld(VK_MENU)) shift |= ssAlt;
-        if (wParam & MK_CONTROL) shift |= ssCtrl;
-        if (wParam & MK_LBUTTON) shift |= ssLeft;
-        if (wParam & MK_RBUTTON) shift |= ssRight;
-        if (wParam & MK_MBUTTON) shift |= ssMiddle;
+        const TShiftState shift = ShiftStateOf({.shift = (wParam & MK_SHIFT) != 0,
+                                                .alt = KeyHeld(VK_MENU),
+                                                .ctrl = (wParam & MK_CONTROL) != 0,
+                                                .left = (wParam & MK_LBUTTON) != 0,
+                                                .right = (wParam & MK_RBUTTON) != 0,
+                                                .middle = (wParam & MK_MBUTTON) != 0});
         const int x = GET_X_LPARAM(lParam);
         const int y = GET_Y_LPARAM(lParam);
         RECT r;

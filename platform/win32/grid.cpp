@@ -10,6 +10,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +320,10 @@ private:
     }
 
     bool Key(int key) {
+        if (key == 'C' && KeyHeld(VK_CONTROL) && !KeyHeld(VK_MENU)) {
+            Copy();
+            return true;
+        }
         if (!HasCells()) return false;
         if (current_.col < 0) current_ = {fixedCols_, topRow_};
         const bool ctrl = KeyHeld(VK_CONTROL);
@@ -356,6 +361,31 @@ private:
         if (key == VK_PRIOR || key == VK_NEXT) ScrollTo(topRow_ + (key == VK_NEXT ? PageRows() : -PageRows()));
         MoveTo(c, KeyHeld(VK_SHIFT));
         return true;
+    }
+
+    // Puts the selected range on the clipboard, or the current cell where nothing is selected.
+    void Copy() const {
+        if (current_.col < 0) return;
+        const Cell from = selected_ ? anchor_ : current_;
+        const std::wstring text = Widen(owner_.RangeText(from.col, from.row, current_.col, current_.row));
+        // Text on the clipboard ends its lines with CR LF, as Windows' own programs read it.
+        std::wstring lines;
+        for (const wchar_t c : text) {
+            if (c == L'\n') lines += L'\r';
+            lines += c;
+        }
+        if (!OpenClipboard(Handle())) return;
+        EmptyClipboard();
+        const size_t bytes = (lines.size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        void* at = memory ? GlobalLock(memory) : nullptr;
+        if (at) {
+            std::memcpy(at, lines.c_str(), bytes);
+            GlobalUnlock(memory);
+        }
+        // The clipboard owns the memory once it holds it.
+        if (memory && (!at || !SetClipboardData(CF_UNICODETEXT, memory))) GlobalFree(memory);
+        CloseClipboard();
     }
 
     // A press on a fixed cell or beside the cells leaves the current cell and the selection as

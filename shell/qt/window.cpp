@@ -98,8 +98,8 @@ public:
         setPalette(palette);
         setAutoFillBackground(true);
 
-        font_ = vcl::qt::PlatformFont(std::string(window.properties.fontName), window.properties.fontHeight,
-                                      pixelsPerInch * 96 / window.properties.pixelsPerInch);
+        const int height = FontHeightAt(window.properties.fontHeight, window.properties.pixelsPerInch, pixelsPerInch);
+        font_ = vcl::qt::PlatformFont(std::string(window.properties.fontName), height, pixelsPerInch);
         setFont(font_);
         return QFontMetrics(font_).height();
     }

@@ -197,6 +197,44 @@ TEST(Scaling, EdgesGrowWithTheMeasuredTextHeight) {
     EXPECT_EQ(ScaleBounds({-13, 0, 1, 1}, 19, 26), (Bounds{-10, 0, 1, 1}));
 }
 
+TEST(Scaling, TheFontFollowsTheResolutionAskedForElseTheScreensElse96) {
+    EXPECT_EQ(FollowedPixelsPerInch(120, 144), 120);
+    EXPECT_EQ(FollowedPixelsPerInch(0, 144), 144);
+    EXPECT_EQ(FollowedPixelsPerInch(0, 0), 96);
+    EXPECT_EQ(FollowedPixelsPerInch(-5, -1), 96);
+}
+
+// The report's text is split around its quote, which the box may shorten; the full stop the
+// report adds follows the quote.
+TEST(ErrorReport, IsSplitAroundItsQuote) {
+    struct Case {
+        std::string message;
+        size_t begin, end;
+        ReportParts parts;
+    };
+    const Case cases[] = {
+        {"'abc' is not a valid integer value", 1, 4, {"'", "abc", "' is not a valid integer value."}},
+        {"Floating point overflow", 0, 0, {"Floating point overflow.", "", ""}},
+        {"'x'", 1, 2, {"'", "x", "'"}},
+        {"ends in a quote x", 16, 17, {"ends in a quote ", "x", "."}},
+        // A quote that does not lie in the message quotes nothing.
+        {"short", 2, 9, {"short.", "", ""}},
+        {"short", 3, 3, {"short.", "", ""}},
+        {"short", 4, 2, {"short.", "", ""}},
+    };
+    for (const Case& c : cases) {
+        const ReportParts parts = SplitReport(c.message, c.begin, c.end);
+        EXPECT_EQ(parts.before, c.parts.before) << c.message;
+        EXPECT_EQ(parts.quote, c.parts.quote) << c.message;
+        EXPECT_EQ(parts.after, c.parts.after) << c.message;
+    }
+}
+
+TEST(ErrorReport, AQuoteTakesAThirdOfTheScreenWithin100To400Pixels) {
+    const std::pair<int, int> cases[] = {{1920, 400}, {1200, 400}, {900, 300}, {640, 213}, {300, 100}, {0, 100}};
+    for (const auto& [screen, width] : cases) EXPECT_EQ(MaxQuoteWidth(screen), width) << screen;
+}
+
 TEST(Layout, AFieldIsNamedByTheNearestCaptionEndingJustLeftOfItAtItsHeight) {
     // A field at (100, 40, 60, 21) and captions around it; "" where none names it.
     struct Case {

@@ -98,7 +98,7 @@ public:
         // that holds the Czech letters where the font has it; where the system has the font only
         // in its own code page (as Wine loads its raster fonts), the font named is kept, at its
         // real height, and letters outside that code page show as the code page has them.
-        const int height = MulDiv(window.properties.fontHeight, pixelsPerInch, window.properties.pixelsPerInch);
+        const int height = FontHeightAt(window.properties.fontHeight, window.properties.pixelsPerInch, pixelsPerInch);
         const std::wstring name = Widen(window.properties.fontName);
         HDC dc = GetDC(hwnd_);
         TEXTMETRICW tm{};

@@ -143,6 +143,19 @@ public:
         SendMessageW(hwnd, WM_KEYUP, static_cast<WPARAM>(vk), 0xC0000001);
         SetKeyboardState(state);
     }
+    // The text on the clipboard, or "(none)" where it holds none.
+    std::wstring Clipboard() const {
+        std::wstring text = L"(none)";
+        if (!OpenClipboard(hwnd)) return L"(not opened)";
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = chars;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return text;
+    }
     static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
     // The middle of a cell in view.
     LPARAM CellPoint(int col, int row) const {
@@ -213,7 +226,17 @@ TEST_F(Win32Grid, ARangeIsSelectedByShiftWithTheArrowsByDraggingAndByShiftWithAC
         Click(CellPoint(3, 8));
         way.select(*this);
         EXPECT_EQ(Selected(), Range(1, 1, 2, 3));
+        // Ctrl+C copies the range, tabs between a row's cells (the third column holds none).
+        Key('C', false, true);
+        EXPECT_EQ(Clipboard(), L"9999\t\r\n9998\t\r\n9997\t");
     }
+    // Without a range, the current cell alone; C without Ctrl copies nothing.
+    Click(CellPoint(1, 5));
+    Key('C', false, true);
+    EXPECT_EQ(Clipboard(), L"9995");
+    Click(CellPoint(0 + 1, 6));
+    Key('C');
+    EXPECT_EQ(Clipboard(), L"9995");
 }
 
 // A range dragged past the grid's top grows one row up for each movement of the pointer there,
