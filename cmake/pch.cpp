@@ -1,1 +1,1 @@
-// The source each precompiled header set is built with (cmake/precompiled_headers.cmake).
+// The source each precompiled header set is built with (cmake/build_speed.cmake).

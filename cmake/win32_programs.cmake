@@ -20,7 +20,7 @@ endfunction()
 # folder's prefix (scripts/wine-env.sh).
 function(add_win32_icons)
   add_executable(make_icons_win32 ${PROJECT_SOURCE_DIR}/shell/win32/make_icons.cpp ${ICON_SOURCES})
-  target_link_libraries(make_icons_win32 PRIVATE canvas)
+  target_link_libraries(make_icons_win32 PRIVATE canvas_text)
   target_include_directories(make_icons_win32 PRIVATE ${CMAKE_BINARY_DIR}/generated)
   set(icons ${PROGRAMS})
   list(TRANSFORM icons PREPEND ${WIN32_ICON_DIR}/)
