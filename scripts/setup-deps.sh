@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; skips what is already there.
 # With the argument "run" only what building and running the programs needs (`make run`). With
 # "windows" also the MinGW-w64 cross-compiler, Wine and its fonts, NSIS, wixl (msitools' MSI maker)
-# and icoutils (whose wrestool and icotool read the programs' resources back), for
+# and icoutils (wrestool and icotool, for scripts/inspect-windows-programs.sh), for
 # `make test-windows` and `make package-windows`. With "web" only what the browser build and its
 # tests need (the default set has these too).
 set -euo pipefail
