@@ -27,6 +27,21 @@ function(add_web_index)
   endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/shell/web/index.html.in ${WEB_PAGES_DIR}/index.html @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/shell/web/page.css ${WEB_PAGES_DIR}/page.css COPYONLY)
+  # The controls' font comes with the pages, so their texts measure alike on every system, Linux or
+  # not: Debian's DejaVu Sans cut down to ASCII, Latin-1 and Latin Extended-A (the Czech texts), the
+  # ellipsis of a shortened quote and the narrow space of a clock reading,
+  # with its hinting and all its names (Debian's python3, which has the fonttools package). Its
+  # licence, which every copy must carry, goes beside it.
+  find_program(FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  add_custom_command(OUTPUT ${WEB_PAGES_DIR}/DejaVuSans.woff2
+    COMMAND ${FONT_PYTHON} -m fontTools.subset ${font} --flavor=woff2
+      --unicodes=U+0020-007E,U+00A0-017F,U+2026,U+202F --layout-features=* --name-IDs=* --no-ignore-missing-unicodes
+      --output-file=${WEB_PAGES_DIR}/DejaVuSans.woff2
+    DEPENDS ${font}
+    COMMENT "The pages' font")
+  configure_file(/usr/share/doc/fonts-dejavu-core/copyright ${WEB_PAGES_DIR}/DejaVuSans-copyright.txt COPYONLY)
+  add_custom_target(web_font ALL DEPENDS ${WEB_PAGES_DIR}/DejaVuSans.woff2)
 endfunction()
 
 # web_package: what a teacher puts on a school's web space, the pages' folder as
@@ -38,6 +53,6 @@ function(add_web_package)
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${WEB_PAGES_DIR} ${name}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${name}.zip --format=zip ${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DEPENDS ${PROGRAMS}
+    DEPENDS ${PROGRAMS} web_font
     COMMENT "The pages as ${name}/ and ${name}.zip")
 endfunction()

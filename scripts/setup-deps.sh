@@ -17,9 +17,10 @@ pkgs=("${run[@]}" pkg-config dpkg-dev libgtest-dev libgmock-dev googletest libbe
       libweston-10-dev qt6-wayland locales
       kwin-x11 kwin-style-breeze mutter orca)
 # The browser build: Debian's emscripten (which runs its JavaScript optimiser under node), node for
-# the unit tests built for it, and Debian's Chromium, which the pages' tests drive headless. npm
+# the unit tests built for it, Debian's Chromium, which the pages' tests drive headless, and
+# fonttools with brotli, which cut the pages' own DejaVu Sans down to the characters they show. npm
 # only where no node already brings its own (NodeSource's nodejs conflicts with Debian's npm).
-web=(emscripten chromium chromium-driver)
+web=(emscripten chromium chromium-driver python3-fonttools python3-brotli)
 command -v npm > /dev/null || web+=(npm)
 pkgs+=("${web[@]}")
 if [ "${1:-}" = web ]; then

@@ -302,6 +302,9 @@ test('every page loads only what lies beside it and stores nothing', async () =>
     const origin = new URL(browser.url('')).origin;
     const elsewhere = p.requests.filter((url) => new URL(url).origin !== origin);
     assert.deepEqual(elsewhere, [], program);
+    // The controls' font is the pages' own, loaded before the window was made.
+    assert.deepEqual(await p.page.evaluate(() => Array.from(document.fonts).map((f) => [f.family, f.status])),
+      [['DejaVu Sans', 'loaded']], program);
     const stored = await p.page.evaluate(async () => ({
       local: localStorage.length, session: sessionStorage.length, cookies: document.cookie,
       databases: (await indexedDB.databases()).length,

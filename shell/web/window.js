@@ -8,6 +8,16 @@ var Suite = Suite || {};
 if (typeof document !== 'undefined' && document.currentScript)
   Module['thisProgram'] = document.currentScript.src.replace(/[?#].*$/, '').replace(/^.*\//, '').replace(/\.js$/, '');
 
+// The program starts once the controls' font is there, as a caption measures its text when it is
+// made; where it cannot be had, with the browser's own.
+if (typeof document !== 'undefined' && document.fonts) {
+  Module['preRun'] = [].concat(Module['preRun'] || [], () => {
+    addRunDependency('font');
+    const started = () => removeRunDependency('font');
+    document.fonts.load('11px "DejaVu Sans"').then(started, started);
+  });
+}
+
 (function (S) {
   const desktop = () => document.getElementById('desktop');
 
