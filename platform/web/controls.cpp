@@ -119,6 +119,9 @@ public:
     }
     void Painting() override { owner_.Painting(); }
     const std::string* Cell(int col, int row) const override { return &owner_.Cell(col, row); }
+    std::string RangeText(int left, int top, int right, int bottom) const override {
+        return owner_.RangeText(left, top, right, bottom);
+    }
 
 private:
     TStringGrid& owner_;
@@ -174,10 +177,13 @@ EMSCRIPTEN_KEEPALIVE void web_changed(int id) {
     if (Element* e = Element::Find(id)) e->Changed();
 }
 
-// button: 0 left, 1 middle, 2 right, as the page numbers them; shift: TShiftState's bits.
-EMSCRIPTEN_KEEPALIVE void web_mouse_down(int id, int button, unsigned shift, int x, int y) {
+// button: 0 left, 1 middle, 2 right, as the page numbers them; held: the keys and buttons held,
+// one bit each, in THeld's order.
+EMSCRIPTEN_KEEPALIVE void web_mouse_down(int id, int button, unsigned held, int x, int y) {
     const vcl::TMouseButton b = button == 2 ? vcl::mbRight : button == 1 ? vcl::mbMiddle : vcl::mbLeft;
-    if (Element* e = Element::Find(id)) e->Pressed(b, shift, x, y);
+    const vcl::THeld h{(held & 1) != 0, (held & 2) != 0,  (held & 4) != 0,
+                       (held & 8) != 0, (held & 16) != 0, (held & 32) != 0};
+    if (Element* e = Element::Find(id)) e->Pressed(b, vcl::ShiftStateOf(h), x, y);
 }
 
 // The left button's hold on the element has ended.
@@ -195,6 +201,14 @@ EMSCRIPTEN_KEEPALIVE const char* web_grid_cell(int id, int col, int row) {
     const Element* e = Element::Find(id);
     const std::string* text = e ? e->Cell(col, row) : nullptr;
     return text ? text->c_str() : "";
+}
+
+// The selected range of a grid as Ctrl+C copies it, NUL-terminated, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_grid_range(int id, int left, int top, int right, int bottom) {
+    static std::string text;
+    const Element* e = Element::Find(id);
+    text = e ? e->RangeText(left, top, right, bottom) : std::string();
+    return text.c_str();
 }
 
 }  // extern "C"

@@ -139,7 +139,8 @@ var Suite = Suite || {};
     e.addEventListener('lostpointercapture', release);
   };
 
-  S.shiftState = (event) =>
+  // The keys and buttons held, one bit each in THeld's order (ShiftStateOf makes the shift state).
+  S.held = (event) =>
     (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0) |
     (event.buttons & 1 ? 8 : 0) | (event.buttons & 2 ? 16 : 0) | (event.buttons & 4 ? 32 : 0);
 
@@ -153,7 +154,7 @@ var Suite = Suite || {};
       const on = x >= 0 && y >= 0 && x < image.width && y < image.height;
       if (!on && image.dataset.held !== '1') continue;
       event.preventDefault();
-      S.call('web_mouse_down', Number(image.dataset.id), button, S.shiftState(event), x, y);
+      S.call('web_mouse_down', Number(image.dataset.id), button, S.held(event), x, y);
     }
   }, true);
 
@@ -374,20 +375,13 @@ var Suite = Suite || {};
     S.gridSelect(e, { col, row }, event.shiftKey);
   };
 
-  // The selected range as a spreadsheet takes it: its rows on lines, their cells between tabs.
+  // The selected range as a spreadsheet takes it (TStringGrid::RangeText); the current cell alone
+  // where nothing is selected.
   S.gridSelectionText = (e) => {
     const g = e.grid;
     if (!g.current) return '';
-    if (!g.anchor) return S.cellText(g, g.current.col, g.current.row);
-    const [c0, c1] = [Math.min(g.anchor.col, g.current.col), Math.max(g.anchor.col, g.current.col)];
-    const [r0, r1] = [Math.min(g.anchor.row, g.current.row), Math.max(g.anchor.row, g.current.row)];
-    const lines = [];
-    for (let row = r0; row <= r1; ++row) {
-      const cells = [];
-      for (let col = c0; col <= c1; ++col) cells.push(S.cellText(g, col, row));
-      lines.push(cells.join('\t'));
-    }
-    return lines.join('\n');
+    const from = g.anchor || g.current;
+    return UTF8ToString(S.call('web_grid_range', g.id, from.col, from.row, g.current.col, g.current.row));
   };
 
   // The browser's own drawing of a text, where the glyph table has none: 255 where the pixel is

@@ -28,8 +28,9 @@ public:
     virtual void Pressed(TMouseButton, TShiftState, int32_t, int32_t) {}
     virtual void Released() {}
     virtual void Painting() {}
-    // The text of a cell, for a grid.
+    // The text of a cell, and of a range of cells as Ctrl+C copies it, for a grid.
     virtual const std::string* Cell(int, int) const { return nullptr; }
+    virtual std::string RangeText(int, int, int, int) const { return {}; }
 
     // The element with the number given, or nullptr once it is gone.
     static Element* Find(int id);
