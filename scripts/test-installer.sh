@@ -341,7 +341,7 @@ refuses_while_running() {
   rm -f "$go" "$log"
   "$wine" "$check_exe" run "$menu\\$entry.lnk" "$instdir_win\\go" > "$log" 2>&1 &
   local runner=$!
-  wait_for 60 grep -q 'shown normally' "$log" || { cat "$log"; touch "$go"; wait $runner; return 1; }
+  wait_for 60 grep -q ' shown ' "$log" || { cat "$log"; touch "$go"; wait $runner; rm -f "$go"; return 1; }
   before=$(snapshot_files)
   "$wine" "$check_exe" exec "\"$instdir_win\\uninstall.exe\" /S _?=$instdir_win" > /dev/null 2>&1
   code=$?

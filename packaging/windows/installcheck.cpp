@@ -34,6 +34,20 @@ std::string Utf8(const wchar_t* text) {
     return out;
 }
 
+// The show command a shortcut file keeps, from its header (the shell link format: a 0x4C-byte
+// header whose ShowCommand is the 32-bit value at 0x3C); -1 where the file is no shortcut. Read from
+// the file, since Wine's IShellLink gives back every show command as SW_SHOWNORMAL.
+int ShowCommand(const wchar_t* path) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    unsigned char header[0x4C] = {};
+    DWORD read = 0;
+    const bool whole = ReadFile(file, header, sizeof header, &read, nullptr) && read == sizeof header;
+    CloseHandle(file);
+    if (!whole || header[0] != 0x4C || header[1] || header[2] || header[3]) return -1;
+    return header[0x3C] | header[0x3D] << 8 | header[0x3E] << 16 | header[0x3F] << 24;
+}
+
 int Link(const wchar_t* path) {
     // What could not be done is printed in the targets' place, for the check to show.
     auto failed = [](const char* step, HRESULT result) {
@@ -60,8 +74,8 @@ int Link(const wchar_t* path) {
         rc = failed("reading its target", result);
     } else if (FAILED(result = link->GetIconLocation(icon, MAX_PATH, &index))) {
         rc = failed("reading its icon", result);
-    } else if (FAILED(result = link->GetShowCmd(&show))) {
-        rc = failed("reading its show command", result);
+    } else if ((show = ShowCommand(path)) < 0) {
+        rc = failed("reading its show command", E_FAIL);
     } else {
         if (!icon[0]) {
             lstrcpynW(icon, target, MAX_PATH);
@@ -127,7 +141,7 @@ bool StartShortcut(const wchar_t* shortcut, PROCESS_INFORMATION* info) {
         SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
         SUCCEEDED(file->Load(shortcut, STGM_READ)) && SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) &&
         SUCCEEDED(link->GetArguments(arguments, 1024)) && SUCCEEDED(link->GetWorkingDirectory(folder, MAX_PATH)) &&
-        SUCCEEDED(link->GetShowCmd(&show))) {
+        (show = ShowCommand(shortcut)) >= 0) {
         std::wstring command = L"\"" + std::wstring(target) + L"\"";
         if (arguments[0]) command += L" " + std::wstring(arguments);
         STARTUPINFOW startup{};
