@@ -1,10 +1,17 @@
-# The programs on the browser backend: each a page of its own (<name>.html, from
+# The programs on the browser backend (platform/web/, shell/web/; what this file defines:
+# cmake/qt_programs.cmake says): each a page of its own (<name>.html, from
 # shell/web/program.html.in) with its program as <name>.js and <name>.wasm, beside index.html and
 # page.css, all in WEB_PAGES_DIR: the folder a static web host serves as it is.
 set(WEB_PAGES_DIR ${CMAKE_BINARY_DIR}/pages)
 
-# add_web_program(name): the program from its folder's main.cpp, and its page.
-function(add_web_program name)
+# The browser has no driver of the window tests and no toolkit main: its pages have tests of their
+# own (e2e/web/).
+function(backend_test_main kind out)
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# add_backend_program(name): the program from its folder's main.cpp, and its page.
+function(add_backend_program name)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_window)
   # main returns to the browser and the program lives on in the page (shell/web/application.cpp);
@@ -55,4 +62,10 @@ function(add_web_package)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DEPENDS ${PROGRAMS} web_font
     COMMENT "The pages as ${name}/ and ${name}.zip")
+endfunction()
+
+function(finish_backend_programs)
+  add_web_index()
+  add_web_package()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/e2e/web ${CMAKE_BINARY_DIR}/e2e/web)
 endfunction()

@@ -1,18 +1,31 @@
-# The programs on the Win32 backend: each one statically linked .exe with no DLL beside it, its
-# icon, manifest and version information in its resources (cmake/win32_resources.cmake).
+# The programs on the Win32 backend (platform/win32/, shell/win32/): each one statically linked
+# .exe with no DLL beside it, its icon, manifest and version information in its resources
+# (cmake/win32_resources.cmake). What this file defines: cmake/qt_programs.cmake says.
 enable_language(RC)
 include(${CMAKE_CURRENT_LIST_DIR}/win32_resources.cmake)
 
 set(WIN32_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 
-# add_win32_program(name): the program as a Windows program, from its folder's main.cpp, with its
-# icon (drawn by add_win32_icons) as its resource 1, which its window class and its shortcuts show.
-function(add_win32_program name)
+# The window tests whose cases are on the driver (testsupport/driver.h) need no main of their own;
+# the others drive Qt, and are not built here.
+function(backend_test_main kind out)
+  if(kind STREQUAL "driven")
+    set(${out} GTest::gtest_main PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# add_backend_program(name): the program as a Windows program, from its folder's main.cpp, with
+# its icon (drawn by add_win32_icons) as its resource 1, which its window class and its shortcuts
+# show, and its window test on the Win32 driver.
+function(add_backend_program name)
   add_executable(${name} WIN32 main.cpp)
   get_property(menu_name GLOBAL PROPERTY SUITE_MENU_NAME_${name})
   add_win32_resources(${name} DESCRIPTION "${menu_name}" ICON ${WIN32_ICON_DIR}/${name}.ico)
   target_link_libraries(${name} PRIVATE ${name}_window)
   add_dependencies(${name} win32_icons)
+  add_unit_test(${name}_window_test MAIN driven SOURCES tests/window_test.cpp LIBS ${name}_window testsupport)
 endfunction()
 
 # add_win32_icons(): every registered program's icon (its icon.cpp) drawn by the Windows canvas
@@ -57,4 +70,9 @@ function(add_win32_program_to_window_tests)
     target_compile_definitions(win32_window_test PRIVATE PROGRAMS_FOLDER="${CMAKE_BINARY_DIR}")
     target_include_directories(win32_window_test PRIVATE ${CMAKE_BINARY_DIR}/generated)
   endif()
+endfunction()
+
+function(finish_backend_programs)
+  add_win32_icons()
+  add_win32_program_to_window_tests()
 endfunction()
