@@ -368,6 +368,8 @@ for way in user machine msi; do
     check "the Start-menu entry $(entry_name "$en" "$cs")" entry_is "$(entry_name "$en" "$cs")" "$target" "$kind"
   done
   check "the Start-menu folder holds exactly the entries" menu_holds_the_entries
+  [ "$way" = msi ] ||
+    check "the uninstaller's manifest asks for the highest rights the user has" asks_for "$instdir/uninstall.exe" highestAvailable
   check "the suite is listed with its uninstaller among the installed apps" listed_for_uninstall
   check "the installed-apps entry's icon is a file that holds one" shows_an_icon
   for entry in "${entries[@]}"; do
