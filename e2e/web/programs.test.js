@@ -314,3 +314,20 @@ test('every page loads only what lies beside it and stores nothing', async () =>
     await p.close();
   }
 });
+
+// A page smaller than the window scrolls, and the window keeps its table's client size, so
+// ridgeline's ridge still runs to the same width.
+test('a page smaller than the window scrolls, the client area keeping its size', async () => {
+  const p = await browser.open('ridgeline');
+  await p.page.setViewportSize({ width: 300, height: 200 });
+  const sizes = await p.page.evaluate(() => {
+    const page = document.scrollingElement;
+    const client = document.querySelector('.client');
+    return { client: [client.clientWidth, client.clientHeight], scrolls: page.scrollWidth > page.clientWidth && page.scrollHeight > page.clientHeight };
+  });
+  assert.deepEqual(sizes, { client: [433, 349], scrolls: true });
+  await p.click('Button1');  // "Start", reached by scrolling
+  const golden = readPng('ridgeline/tests/golden/first_ridge.png');
+  await until(async () => difference(await p.shown('Image1'), golden) === '', 'the first ridge');
+  await p.close();
+});
