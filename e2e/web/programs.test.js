@@ -331,3 +331,23 @@ test('a page smaller than the window scrolls, the client area keeping its size',
   await until(async () => difference(await p.shown('Image1'), golden) === '', 'the first ridge');
   await p.close();
 });
+
+// A long refused text is quoted shortened around an ellipsis, as on the desktop: its start and its
+// end, equally many characters of each, within a third of the screen.
+test('gcdlcm: a refused text of 100000 characters is quoted shortened, and the program goes on', async () => {
+  const p = await browser.open('gcdlcm');
+  const long = 'a'.repeat(50000) + 'b'.repeat(50000);
+  await p.control('EditA').fill(long);
+  assert.equal((await p.text('EditA')).length, 100000, 'the field has no length limit');
+  await p.click('Button1');
+  const report = await until(() => p.report(), 'the report');
+  const quoted = /^'(a+)\u2026(b+)' is not a valid integer value\.$/.exec(report.text);
+  assert.ok(quoted, `the report: ${report.text.slice(0, 80)}`);
+  assert.equal(quoted[1].length, quoted[2].length);
+  const width = await p.page.evaluate(() => window.screen.availWidth);
+  assert.ok(quoted[1].length > 3 && quoted[1].length * 2 * 6 < width / 3 + 20, `${quoted[1].length} of each`);
+  await p.key('Enter');
+  await until(async () => (await p.report()) === null, 'the box to close');
+  assert.deepEqual(p.errors, []);
+  await p.close();
+});
