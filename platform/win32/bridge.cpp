@@ -2,6 +2,8 @@
 
 #include "platform/win32/bridge.h"
 
+#include <unordered_map>
+
 namespace vcl::win32 {
 
 std::wstring Widen(std::string_view text) {
@@ -38,8 +40,14 @@ HWND Handle(const TControl* control) { return dynamic_cast<NativeHandle&>(contro
 
 namespace {
 
-// The window property that leads from a child window to its control.
-constexpr wchar_t kControlProperty[] = L"vcl.control";
+// What leads from a child window to its control. A window property would do the same, but each
+// reading of one asks the window server (under Wine a round trip to its process), and the parent
+// looks the control up for every message about a child, as each caption's colour while painting.
+// A window's messages come on the thread that made it, so each thread keeps its own.
+std::unordered_map<HWND, NativeHandle*>& Controls() {
+    thread_local std::unordered_map<HWND, NativeHandle*> controls;
+    return controls;
+}
 
 // The child window a message to the parent is about, where it names one.
 HWND ChildOf(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -67,7 +75,7 @@ HWND ChildOf(UINT message, WPARAM wParam, LPARAM lParam) {
 
 NativeHandle::~NativeHandle() {
     if (hwnd_) {
-        RemovePropW(hwnd_, kControlProperty);
+        Controls().erase(hwnd_);
         DestroyWindow(hwnd_);
     }
 }
@@ -76,11 +84,13 @@ bool NativeHandle::ParentMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false;
 
 void NativeHandle::Attach(HWND hwnd) {
     hwnd_ = hwnd;
-    if (hwnd_) SetPropW(hwnd_, kControlProperty, this);
+    if (hwnd_) Controls()[hwnd_] = this;
 }
 
 NativeHandle* NativeHandle::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<NativeHandle*>(GetPropW(hwnd, kControlProperty)) : nullptr;
+    if (!hwnd) return nullptr;
+    const auto found = Controls().find(hwnd);
+    return found != Controls().end() ? found->second : nullptr;
 }
 
 bool NativeHandle::DispatchToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

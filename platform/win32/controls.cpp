@@ -201,7 +201,9 @@ private:
     // The control's size for its caption in its font, keeping its top-left corner.
     void FitToText() {
         const std::wstring text = Widen(WindowText(Handle()));
-        HDC dc = GetDC(Handle());
+        // A memory DC of the screen measures as the window's own would, without asking the
+        // window server for the window's visible region first.
+        HDC dc = CreateCompatibleDC(nullptr);
         const auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
         const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
         RECT r{0, 0, 0, 0};
@@ -214,7 +216,7 @@ private:
                       DT_CALCRECT | DT_NOPREFIX | DT_LEFT | DT_EXPANDTABS);
         }
         if (old) SelectObject(dc, old);
-        ReleaseDC(Handle(), dc);
+        DeleteDC(dc);
         SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

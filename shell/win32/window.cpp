@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 namespace shell::win32 {
 
@@ -82,15 +83,14 @@ public:
     HWND Handle() const { return hwnd_; }
 
     int ScreenPixelsPerInch() const override {
-        HDC screen = GetDC(nullptr);
+        HDC screen = CreateCompatibleDC(nullptr);  // the screen's, without a request for its region
         const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        DeleteDC(screen);
         return pixelsPerInch;
     }
 
     int Prepare(const Row& window, int pixelsPerInch) override {
-        Create();
-        SetWindowTextW(hwnd_, Widen(window.text).c_str());
+        Create(window);
         color_ = ToColorRef(window.properties.color);
         brush_ = CreateSolidBrush(color_);
 
@@ -100,7 +100,9 @@ public:
         // real height, and letters outside that code page show as the code page has them.
         const int height = FontHeightAt(window.properties.fontHeight, window.properties.pixelsPerInch, pixelsPerInch);
         const std::wstring name = Widen(window.properties.fontName);
-        HDC dc = GetDC(hwnd_);
+        // Measured on a memory DC of the screen: the window's own DC would first ask the window
+        // server for the window's visible region.
+        HDC dc = CreateCompatibleDC(nullptr);
         TEXTMETRICW tm{};
         for (const BYTE charset : {BYTE{EASTEUROPE_CHARSET}, BYTE{DEFAULT_CHARSET}}) {
             if (font_) DeleteObject(font_);
@@ -113,7 +115,7 @@ public:
             SelectObject(dc, old);
             if (lstrcmpiW(face, name.c_str()) == 0) break;
         }
-        ReleaseDC(hwnd_, dc);
+        DeleteDC(dc);
         return tm.tmHeight;
     }
 
@@ -123,8 +125,11 @@ public:
         const HWND hwnd = vcl::win32::Handle(&control);
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         // A control made later lies over the ones before it where they overlap, as a caption
-        // placed on an image does; each draws only where no control above it lies.
-        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // placed on an image does; each draws only where no control above it lies. While the
+        // window is built the order is only noted, and SetTabChain places it with the tab order.
+        adopted_.push_back(hwnd);
+        made_.push_back(hwnd);
+        if (ordered_) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
     void SetContentSize(int right, int bottom) override {
@@ -141,6 +146,7 @@ public:
             const HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
                                                hwnd_, nullptr, vcl::win32::Instance(), nullptr);
             labels_[&control] = label;
+            made_.push_back(label);
             return;
         }
         // Elsewhere the name is given to the system's accessibility as the control's own.
@@ -156,18 +162,27 @@ public:
     void SetLabel(TStaticText& caption, TControl& field) override { labels_[&field] = vcl::win32::Handle(&caption); }
 
     void SetTabChain(const std::vector<TControl*>& stops) override {
-        // Tab follows the z-order of the tab stops. A screen reader names a field by the caption
-        // just before it in the z-order, so each field's caption is placed right before it.
+        // The z-order from the top: the controls, each made later above the ones before it; then
+        // the tab stops at the bottom in their order, since Tab follows the z-order of the tab
+        // stops. A screen reader names a field by the caption just before it in the z-order, so
+        // each field's caption is placed right before it.
+        std::vector<HWND> order(adopted_.rbegin(), adopted_.rend());
+        const auto toBottom = [&order](HWND hwnd) {
+            order.erase(std::remove(order.begin(), order.end(), hwnd), order.end());
+            order.push_back(hwnd);
+        };
         for (TControl* stop : stops) {
-            if (const auto label = labels_.find(stop); label != labels_.end()) ToBottom(label->second);
-            ToBottom(vcl::win32::Handle(stop));
+            if (const auto label = labels_.find(stop); label != labels_.end()) toBottom(label->second);
+            toBottom(vcl::win32::Handle(stop));
         }
         // The remaining fields with a caption, which Tab does not visit, keep theirs before them too.
         for (const auto& [field, caption] : labels_) {
             if (std::find(stops.begin(), stops.end(), field) != stops.end()) continue;
-            SetWindowPos(caption, GetWindow(vcl::win32::Handle(field), GW_HWNDPREV), 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            order.erase(std::remove(order.begin(), order.end(), caption), order.end());
+            order.insert(std::find(order.begin(), order.end(), vcl::win32::Handle(field)), caption);
         }
+        Arrange(order);
+        ordered_ = true;
         if (!stops.empty()) {
             firstStop_ = vcl::win32::Handle(stops.front());
             focus_ = firstStop_;
@@ -176,7 +191,11 @@ public:
     }
 
     void Place(int left, int top, int width, int height) override {
-        // Windows places the frame as asked: the client area is what the frame leaves of it.
+        // Windows places the frame as asked: the client area is what the frame leaves of it. The
+        // window is made at its stored place, so the first placing is mostly done already.
+        RECT r;
+        GetWindowRect(hwnd_, &r);
+        if (r.left == left && r.top == top && r.right - r.left == width && r.bottom - r.top == height) return;
         SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -195,7 +214,7 @@ public:
 
 private:
     // Made when the form is built, once its class is complete and so has its own name.
-    void Create() {
+    void Create(const Row& window) {
         StartOnce();
         className_ = ClassNameOf(form_);
         WNDCLASSEXW wc{};
@@ -214,11 +233,12 @@ private:
             wc.lpszClassName = className_.c_str();
             RegisterClassExW(&wc);
         }
-        // Made hidden at the stored place later given by Place; the frame is the sizeable one with
-        // a title bar, system menu, minimise and maximise boxes.
-        hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, className_.c_str(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                vcl::win32::Instance(), this);
+        // Made hidden, with its caption, at the stored place that Place gives it again; the frame
+        // is the sizeable one with a title bar, system menu, minimise and maximise boxes. Each
+        // later change would be one more request to the window server.
+        hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, className_.c_str(), Widen(window.text).c_str(),
+                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, window.left, window.top, window.width,
+                                window.height, nullptr, nullptr, vcl::win32::Instance(), this);
         client_ = WindowParent(hwnd_);
     }
 
@@ -289,8 +309,50 @@ private:
         if (target && IsWindowEnabled(target)) SetFocus(target);
     }
 
-    static void ToBottom(HWND hwnd) {
-        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Gives the child windows the z-order `order` (from the top). Each move is a round trip to the
+    // window server (under Wine to its process, as long again as a window's start on a loaded
+    // machine), so only the windows out of place move: the system puts each child window it
+    // makes at the bottom, so they lie in the order made, and the longest run of them already in
+    // the right order among themselves stays where it is. Where the system has them otherwise,
+    // every window is placed.
+    void Arrange(const std::vector<HWND>& order) {
+        std::map<HWND, size_t> place;
+        for (size_t i = 0; i < order.size(); ++i) place[order[i]] = i;
+        std::vector<size_t> made;  // each made window's place in `order`, in the order made
+        for (const HWND hwnd : made_) {
+            if (const auto p = place.find(hwnd); p != place.end()) made.push_back(p->second);
+        }
+        std::vector<bool> stays(order.size(), false);
+        const bool asMade = !made_.empty() && GetWindow(hwnd_, GW_CHILD) == made_.front() &&
+                            GetWindow(made_.front(), GW_HWNDLAST) == made_.back();
+        if (asMade) {
+            for (const size_t p : LongestRising(made)) stays[p] = true;
+        }
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (stays[i]) continue;
+            SetWindowPos(order[i], i == 0 ? HWND_TOP : order[i - 1], 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+
+    // The longest rising subsequence of `values` (patience sorting), as the values it holds.
+    static std::vector<size_t> LongestRising(const std::vector<size_t>& values) {
+        std::vector<size_t> tails;  // tails[k]: index in values of the smallest end of a run of k + 1
+        std::vector<size_t> before(values.size(), values.size());
+        for (size_t i = 0; i < values.size(); ++i) {
+            const auto k = std::lower_bound(tails.begin(), tails.end(), values[i],
+                                            [&values](size_t t, size_t v) { return values[t] < v; }) -
+                           tails.begin();
+            if (k > 0) before[i] = tails[static_cast<size_t>(k) - 1];
+            if (static_cast<size_t>(k) == tails.size())
+                tails.push_back(i);
+            else
+                tails[static_cast<size_t>(k)] = i;
+        }
+        std::vector<size_t> run;
+        for (size_t i = tails.empty() ? values.size() : tails.back(); i < values.size(); i = before[i])
+            run.push_back(values[i]);
+        return run;
     }
 
     // Scroll bars appear where the client area is smaller than the controls need.
@@ -377,6 +439,10 @@ private:
     HWND focus_ = nullptr;
     // What names each field for a screen reader: its caption, or a hidden text holding its name.
     std::map<TControl*, HWND> labels_;
+    // The controls' windows in the order adopted, and every child window in the order made.
+    std::vector<HWND> adopted_;
+    std::vector<HWND> made_;
+    bool ordered_ = false;  // the z-order placed, so a control adopted later goes on top at once
 };
 
 }  // namespace
