@@ -152,6 +152,9 @@ TEST_F(Bangcalc, ALongResultIsShownFromItsSign) {
         ASSERT_GT(ui.TextWidth(*form->EditFakt), ui.TextRoom(*form->EditFakt))
             << "n! = " << form->EditFakt->Text() << " is wider than its field";
         const vcl::TCanvas written = ui.Shown(*form->EditFakt);
+        // The field's own End shows the number's other end, which Home takes back to the sign.
+        ui.Press(*form->EditFakt, Key::End);
+        EXPECT_FALSE(testsupport::SameSurface(ui.Shown(*form->EditFakt), written)) << "End showed the same part";
         ui.Press(*form->EditFakt, Key::Home);
         EXPECT_TRUE(testsupport::SameSurface(ui.Shown(*form->EditFakt), written)) << "n = " << n;
     }

@@ -122,6 +122,9 @@ TEST_F(Gcdlcm, ALongResultIsShownFromItsSign) {
     ASSERT_EQ(form->EditD->Text(), "-2147483648");
     ASSERT_GT(ui.TextWidth(*form->EditD), ui.TextRoom(*form->EditD)) << "D is wider than its field";
     const vcl::TCanvas written = ui.Shown(*form->EditD);
+    // The field's own End shows the number's other end, which Home takes back to the sign.
+    ui.Press(*form->EditD, Key::End);
+    EXPECT_FALSE(testsupport::SameSurface(ui.Shown(*form->EditD), written)) << "End showed the same part";
     ui.Press(*form->EditD, Key::Home);
     EXPECT_TRUE(testsupport::SameSurface(ui.Shown(*form->EditD), written));
 }

@@ -115,6 +115,16 @@ TEST_F(ShellWindow, AFieldFocusedOtherThanByAPressSelectsItsTextSoTypingReplaces
     ui.Press('A', testsupport::kControl);
     EXPECT_EQ(ui.SelectedText(*form->Edit1), "95");
     EXPECT_EQ(form->Edit1->Text(), "95") << "Ctrl+A types nothing";
+
+    // Shift with an arrow selects from the cursor, here one character inside the text, which
+    // typing then replaces.
+    ui.Type("1234");
+    ui.Press(Key::Home);
+    ui.Press(Key::Right);
+    ui.Press(Key::Right, testsupport::kShift);
+    EXPECT_EQ(ui.SelectedText(*form->Edit1), "2");
+    ui.Type("x");
+    EXPECT_EQ(form->Edit1->Text(), "1x34");
 }
 
 TEST_F(ShellWindow, EveryChangeOfAnEditCallsOnChange) {
