@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -195,3 +196,41 @@ INSTANTIATE_TEST_SUITE_P(Programs, Exit, ::testing::ValuesIn(ExitCases()), NameO
 
 TEST_P(Figure, IsShownInTheImagesPlace) { GetParam().run(); }
 INSTANTIATE_TEST_SUITE_P(Programs, Figure, ::testing::ValuesIn(FigureCases()), NameOf);
+
+#ifdef WINDOW_GCDLCM
+// The check of a window against its table refuses a table that differs from the window in one
+// thing, and names what differs: a check that let such a window pass would pass every window.
+TEST(TableCheck, RefusesATableThatDiffersFromTheWindowInOneThing) {
+    struct Change {
+        const char* what;
+        std::function<void(shell::LayoutTable&)> change;
+        const char* named;  // what the refusal says
+    };
+    const auto row = [](shell::LayoutTable& table, std::string_view control) -> shell::Row& {
+        return *std::find_if(table.begin(), table.end(), [&](const shell::Row& r) { return r.control == control; });
+    };
+    const std::vector<Change> changes = {
+        {"another caption", [](auto& t) { t.front().text = "Form2"; }, "caption \"Form1\""},
+        {"a field placed lower", [&](auto& t) { ++row(t, "EditB").top; }, "EditB at 54,39"},
+        {"a field one pixel wider", [&](auto& t) { ++row(t, "EditD").width; }, "EditD at 54,65 size 59x21"},
+        {"another text", [&](auto& t) { row(t, "StaticText1").text = "a:"; }, "StaticText1 shows \"a=\""},
+        {"another tab order, the last still last", [&](auto& t) { row(t, "EditN").properties.tabOrder = 11; },
+         "EditN has tab order 5"},
+        {"another name for a reader", [&](auto& t) { row(t, "EditA").properties.name = "x="; },
+         "EditA is announced as \"a=\""},
+        {"a control the table lacks", [](auto& t) { t.pop_back(); }, "10 controls built for 9 rows"},
+    };
+    gcdlcm::TForm1* form = nullptr;
+    const auto window = Open(form);
+    ASSERT_TRUE(testsupport::BuiltAsTableSays(TheDriver(), *form, gcdlcm::TForm1::Layout()));
+    for (const Change& c : changes) {
+        shell::LayoutTable table = gcdlcm::TForm1::Layout();
+        c.change(table);
+        const ::testing::AssertionResult checked = testsupport::BuiltAsTableSays(TheDriver(), *form, table);
+        EXPECT_FALSE(checked) << c.what;
+        EXPECT_NE(std::string(checked.message()).find(c.named), std::string::npos)
+            << c.what << ": refused as \"" << checked.message() << '"';
+    }
+    Application.Reset();
+}
+#endif
