@@ -59,33 +59,46 @@ void TellResult(HWND hwnd, bool& live) {
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
-// A control whose system window class is subclassed: its messages reach Message first.
+// A control whose system window class is subclassed: its messages reach Message first. The
+// window's procedure is replaced by our own, which finds its control in the thread's table of
+// controls; the common controls' subclassing would look its data up in a window property, a
+// request to the window server (under Wine a round trip to its process) twice for every message.
 template <class F>
 class Subclassed : public ChildControl<F> {
 public:
-    // The subclass goes before the base destroys the window: the messages its destruction sends
-    // must not reach Message once the derived control is gone.
+    // The system's procedure is back before the base destroys the window: the messages its
+    // destruction sends must not reach Message once the derived control is gone.
     ~Subclassed() override {
-        if (this->Handle()) RemoveWindowSubclass(this->Handle(), &Procedure, 0);
+        if (this->Handle() && previous_)
+            SetWindowLongPtrW(this->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
     }
 
 protected:
     void Subclass(HWND hwnd) {
         this->Attach(hwnd);
-        SetWindowSubclass(hwnd, &Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+        if (hwnd)
+            previous_ = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
     }
     virtual LRESULT Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefSubclassProc(hwnd, message, wParam, lParam);
     }
+    // The system's own handling of a message.
+    LRESULT DefSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        return CallWindowProcW(previous_, hwnd, message, wParam, lParam);
+    }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-        if (message == WM_NCDESTROY) {
-            RemoveWindowSubclass(hwnd, &Procedure, 0);
-            return DefSubclassProc(hwnd, message, wParam, lParam);
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = static_cast<Subclassed*>(NativeHandle::FromHandle(hwnd));
+        if (!self || !self->previous_) {
+            const auto system = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC));
+            return CallWindowProcW(system, hwnd, message, wParam, lParam);
         }
-        return reinterpret_cast<Subclassed*>(self)->Message(hwnd, message, wParam, lParam);
+        return self->Message(hwnd, message, wParam, lParam);
     }
+
+    WNDPROC previous_ = nullptr;
 };
 
 class ButtonControl final : public Subclassed<NativeButton> {
