@@ -225,7 +225,8 @@ TEST(Win32Scaling, AtTwiceTheResolutionTheFontDoublesAndTheControlsGrowByItsMeas
 }
 
 // Where the controls do not fit, the window's scroll bar brings the lower ones up: by its down
-// arrow, and by a click on the bar below its thumb, each moving the controls by what it scrolled.
+// arrow, and by a click on the bar below its thumb, each moving the controls by what it scrolled;
+// its up arrow takes them back down.
 TEST(Win32Scaling, TheScrollBarsArrowAndBarBringTheLowerControlsUp) {
     TTestForm* form = nullptr;
     Application.CreateForm(form, ScreenMetrics{96, 26});
@@ -245,16 +246,19 @@ TEST(Win32Scaling, TheScrollBarsArrowAndBarBringTheLowerControlsUp) {
     struct Click {
         const char* where;
         int y;
+        bool down;  // whether it scrolls down
     };
     // The down arrow, one line; then the bar just above that arrow, below the thumb, which after
-    // one line stands near the top.
-    const Click clicks[] = {{"the down arrow", static_cast<int>(bar.rcScrollBar.bottom) - arrow / 2},
-                            {"the bar below its thumb", static_cast<int>(bar.rcScrollBar.bottom) - arrow - 4}};
+    // one line stands near the top; then the up arrow, one line back.
+    const Click clicks[] = {{"the down arrow", static_cast<int>(bar.rcScrollBar.bottom) - arrow / 2, true},
+                            {"the bar below its thumb", static_cast<int>(bar.rcScrollBar.bottom) - arrow - 4, true},
+                            {"the up arrow", static_cast<int>(bar.rcScrollBar.top) + arrow / 2, false}};
     for (const Click& click : clicks) {
         SCOPED_TRACE(click.where);
         const int before = position();
         Mouse(POINT{x, click.y}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-        ASSERT_TRUE(WaitFor([&] { return position() > before; })) << "it did not scroll down";
+        ASSERT_TRUE(WaitFor([&] { return click.down ? position() > before : position() < before; }))
+            << "it did not scroll " << (click.down ? "down" : "up") << " from " << before;
         EXPECT_TRUE(WaitFor([&] { return form->Edit1->Top() == top - position(); }))
             << "the controls moved by " << top - form->Edit1->Top() << " for a scroll of " << position();
     }
