@@ -328,8 +328,8 @@ QRect Changed(const QImage& before, const QImage& after) {
 
 // The races fill the fields, and the grid takes the keys before any cell has been clicked: the user
 // comes back through the tab order from the field last read, past the three buttons, and the
-// current cell moves as the keys say, read off the screen as the cell whose look changes, and where
-// the grid copies its current cell, by its value; the index column never becomes current.
+// current cell moves as the keys say, read off the screen as the cell whose look changes, and by
+// its value, which the grid copies; the index column never becomes current.
 TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
     ASSERT_NO_FATAL_FAILURE(Start("sortrace"));
     ExpectStoredPlace();
@@ -363,12 +363,8 @@ TEST_P(Sortrace, RacesFillsItsFieldsAndItsGridTakesTheKeys) {
         return Cells{area.center().x() / column, area.center().y() / row, (area.width() + column / 2) / column,
                      (area.height() + row / 2) / row};
     };
-    // The current cell's value, where the grid copies it.
-    auto expectCurrent = [&](const std::string& value) {
-        if (Launched().GridCopiesCells()) {
-            EXPECT_EQ(CopyFocused(5000), value);
-        }
-    };
+    // The current cell's value, as the grid copies it.
+    auto expectCurrent = [&](const std::string& value) { EXPECT_EQ(CopyFocused(5000), value); };
     QImage before = ShownIn("StringGrid1");
     for (int i = 0; i < 4; ++i) Key("shift+Tab");
     QImage after = ShownIn("StringGrid1");

@@ -37,7 +37,6 @@ public:
     bool ReportBoxFocused() const override { return false; }
     bool FramesWindowsItself() const override { return false; }
     bool CanvasFonts() const override { return true; }
-    bool GridCopiesCells() const override { return true; }
 };
 
 }  // namespace

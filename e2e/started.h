@@ -56,9 +56,6 @@ public:
     // Whether the programs write on their surfaces in this build's fonts, so that their text is
     // pixel for pixel this build's canvas's.
     virtual bool CanvasFonts() const = 0;
-    // Whether a grid copies its current cell's value (Ctrl+C); else its current cell is seen only on
-    // the screen.
-    virtual bool GridCopiesCells() const = 0;
 };
 
 // The launchers this test program runs the cases of every build with: e2e_test's main.cpp gives

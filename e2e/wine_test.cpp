@@ -95,7 +95,6 @@ public:
     bool FramesWindowsItself() const override { return true; }
     // The Windows build writes with the system's fonts.
     bool CanvasFonts() const override { return false; }
-    bool GridCopiesCells() const override { return false; }
 };
 
 }  // namespace
