@@ -92,6 +92,9 @@ protected:
         }
         EXPECT_EQ(running_->WaitForExit(), 0);
     }
+    // Whether Orca has said what a wait found at this place. The place is taken before the size is
+    // read, which an assertion comparing the two directly would leave to the compiler's order.
+    bool Heard(size_t at) const { return at < orca_->Said().size(); }
     // Tabs on, and waits until Orca speaks of the control the focus lands on ("" for any button
     // or field); where, or Said().size() where it did not.
     size_t TabTo(const std::string& control) {
@@ -113,7 +116,7 @@ protected:
 
 TEST_F(Reading, BangcalcTellsEachFactorialOnceAndNothingForATextItRefuses) {
     ASSERT_NO_FATAL_FAILURE(Start("bangcalc"));
-    ASSERT_LT(WaitFor(*orca_, 0, [](const std::string& s) { return s == "n= text."; }), orca_->Said().size());
+    ASSERT_TRUE(Heard(WaitFor(*orca_, 0, [](const std::string& s) { return s == "n= text."; })));
     struct Step {
         std::string typed;
         std::string told;                // "" where the program refuses the text
@@ -148,13 +151,13 @@ TEST_F(Reading, BangcalcTellsEachFactorialOnceAndNothingForATextItRefuses) {
                 if (said[i] == std::string(1, step.typed.back()) + " ") lastKey = i;
             for (const std::string& stale : step.stale) EXPECT_EQ(CountTold(said, lastKey, moved, stale), 0u) << heard;
         }
-        ASSERT_LT(TabTo("n= text."), orca_->Said().size()) << "back to n=";
+        ASSERT_TRUE(Heard(TabTo("n= text."))) << "back to n=";
     }
 }
 
 TEST_F(Reading, GcdlcmTellsBothResultsByTheirCaptionsAndForARefusedPairOnlyTheReport) {
     ASSERT_NO_FATAL_FAILURE(Start("gcdlcm"));
-    ASSERT_LT(WaitFor(*orca_, 0, [](const std::string& s) { return s == "a= text."; }), orca_->Said().size());
+    ASSERT_TRUE(Heard(WaitFor(*orca_, 0, [](const std::string& s) { return s == "a= text."; })));
     // 18 and 24, as the window opens.
     size_t from = orca_->Said().size();
     Click(window_, Middle(*layout_, "Button1"));
@@ -169,8 +172,8 @@ TEST_F(Reading, GcdlcmTellsBothResultsByTheirCaptionsAndForARefusedPairOnlyTheRe
     // a= refused: the report box is told, and no result. The field is reached by Tab, which
     // selects its text, and typed into once Orca has told it has the focus: a click's focus could
     // still be on its way when the key arrives.
-    ASSERT_LT(TabTo("n(a,b)= text."), orca_->Said().size()) << "Orca said" << Quoted(orca_->Said(), moved, SIZE_MAX);
-    ASSERT_LT(TabTo("a= text."), orca_->Said().size()) << "Orca said" << Quoted(orca_->Said(), moved, SIZE_MAX);
+    ASSERT_TRUE(Heard(TabTo("n(a,b)= text."))) << "Orca said" << Quoted(orca_->Said(), moved, SIZE_MAX);
+    ASSERT_TRUE(Heard(TabTo("a= text."))) << "Orca said" << Quoted(orca_->Said(), moved, SIZE_MAX);
     Type("x");
     from = orca_->Said().size();
     Click(window_, Middle(*layout_, "Button1"));

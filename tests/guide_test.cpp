@@ -567,7 +567,7 @@ TEST(Guide, HasTheSamePagesSectionsAndPicturesInBothLanguages) {
         EXPECT_EQ(Matches(en, picture), Matches(cs, picture)) << page;
         EXPECT_NE(en.find("href=\"../cs/" + page + "\""), std::string::npos) << "en/" << page << " links its twin";
         EXPECT_NE(cs.find("href=\"../en/" + page + "\""), std::string::npos) << "cs/" << page << " links its twin";
-        for (const std::string& language : {"en", "cs"})
+        for (const char* language : {"en", "cs"})
             for (const std::string& target : Matches(language == std::string("en") ? en : cs, link))
                 EXPECT_TRUE(fs::exists(kGuide / language / target)) << language << "/" << page << " links " << target;
         for (const std::string& source : Matches(en, picture))

@@ -53,10 +53,15 @@ struct ManualPage : ::testing::TestWithParam<Program> {};
 }  // namespace
 
 TEST_P(ManualPage, NamesTheWindowByItsCaption) {
-    const std::string page = Read(std::string(MANUAL_DIR) + "/" + GetParam().name + ".1");
+    std::string path = MANUAL_DIR;
+    path.append("/").append(GetParam().name).append(".1");
+    const std::string page = Read(path);
     ASSERT_FALSE(page.empty()) << "no manual page of " << GetParam().name;
     const std::string caption = GetParam().caption();
-    EXPECT_NE(page.find("opens one window, captioned \"" + caption + "\","), std::string::npos)
+    std::string sentence = "opens one window, captioned \"";
+    sentence += caption;
+    sentence += "\",";
+    EXPECT_NE(page.find(sentence), std::string::npos)
         << "the window's caption is \"" << caption << "\"; the page says:\n"
         << page;
 }
