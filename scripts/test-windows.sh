@@ -16,6 +16,8 @@ read -r -t 30 display <&"${XVFB[0]}"
 export DISPLAY=:$display
 trap '"$wineserver" -k 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
 
+# No test program of ours takes a minute under Wine; ten mean one waits for something that never comes.
+export WINE_TIME_LIMIT=600
 mapfile -t programs < <(find "$build" -name '*_test.exe' | sort)
 [ ${#programs[@]} -gt 0 ] || { echo "windows: no test programs in $build"; exit 1; }
 passed=0

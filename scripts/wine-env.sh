@@ -18,10 +18,12 @@ unset DISPLAY WAYLAND_DISPLAY
 # designator outside ASCII and an ANSI code page (1253) other than the usual 1252; a zone 5:45 from
 # Greenwich shows a clock read in the wrong zone. The rtl tests check both arrived.
 # in_locale LOCALE COMMAND...: a Wine program run with that locale as the user's, in that zone.
+# Where WINE_TIME_LIMIT is set (seconds), a program still running then is stopped and counts as
+# failed: a test waiting for ever on a box nobody closes should fail the run, not hang it.
 in_locale() {
   local locale=$1
   shift
-  env LC_ALL="$locale" TZ=Asia/Kathmandu /usr/lib/wine/wine64 "$@"
+  env LC_ALL="$locale" TZ=Asia/Kathmandu ${WINE_TIME_LIMIT:+timeout -k 10 "$WINE_TIME_LIMIT"} /usr/lib/wine/wine64 "$@"
 }
 wineserver=/usr/lib/wine/wineserver64
 
