@@ -53,16 +53,17 @@ public:
         // Qt's bridge to a screen reader holds each key until the reader has answered, up to a
         // tenth of a second, and then drops it unfreed where its widget has gone: a box destroyed
         // at once would lose the key that closed it that way, at every report.
+        const auto stopBox = [](QWidget* parent) {
+            return new QMessageBox(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok, parent);
+        };
         std::unique_ptr<QMessageBox> unowned;
         if (!main) {
-            unowned = std::make_unique<QMessageBox>();
+            unowned.reset(stopBox(nullptr));
         } else if (!box_ || box_->parentWidget() != main) {
             delete box_;
-            box_ = new QMessageBox(main);
+            box_ = stopBox(main);
         }
         QMessageBox& box = main ? *box_ : *unowned;
-        box.setIcon(QMessageBox::Critical);
-        box.setStandardButtons(QMessageBox::Ok);
         box.setWindowTitle(QString::fromStdString(title));
         const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->availableGeometry().width() : 640;
