@@ -18,7 +18,7 @@ endif()
 # own, and reused by every target of its layer: the flags of one build are the same for all of
 # them, and GCC refuses a header compiled with other macros (-Winvalid-pch says so).
 # With full debug information in every source they hardly paid (6 % less processor time); with the
-# tests' sources on line tables (add_layer_flags below) a test source takes a third less.
+# tests' sources on line tables (TEST_FLAGS below) a test source takes a third less.
 # With ccache they need CCACHE_SLOPPINESS=pch_defines,time_macros.
 # A cross-build (Windows) keeps them off: measured on the Linux build only.
 set(precompile_default ON)
@@ -36,17 +36,6 @@ set(PCH_GTEST <gtest/gtest.h>)
 set(PCH_GUI_GTEST ${PCH_GUI} <gtest/gtest.h>)
 set(PCH_WIDGETS_GTEST ${PCH_WIDGETS} <QProcess> <QTemporaryDir> <gtest/gtest.h>)
 set(PCH_WIDGETS_GTEST_TEST ${PCH_WIDGETS_GTEST} <QTest>)
-
-# The targets defined in dir and below.
-function(pch_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${subdirs})
-    pch_targets_below(${sub} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
 
 # The layer of target: the name of its header set, or "" where it compiles against no Qt.
 function(pch_layer target out)
@@ -86,85 +75,66 @@ function(pch_layer target out)
   set(${out} ${layer} PARENT_SCOPE)
 endfunction()
 
-# Called once every target is defined.
-function(add_precompiled_headers)
-  if(NOT PRECOMPILE_HEADERS OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
+# precompile_headers(target): the set of the target's layer, asked for where the target is
+# defined (add_unit_test, add_bench, add_program, the backends' files and the folders' own
+# targets). Its layer follows from all it links, some of which a folder defines later (the window
+# tests of platform/ and shell/ link testsupport/), so the set is picked once the top folder is
+# read, by a small target of the layer's own made the first time one of its targets asks.
+function(precompile_headers target)
+  if(PRECOMPILE_HEADERS AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    # A deferred call's arguments are read when it runs: the target's name is written into it now.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL reuse_precompiled_headers [[${target}]])")
+  endif()
+endfunction()
+
+function(reuse_precompiled_headers target)
+  pch_layer(${target} layer)
+  if(NOT layer)
     return()
   endif()
-  # Qt Test defines each test target's folders for QFINDTESTDATA, which no test here uses; with
-  # them every test target would need a header set of its own.
-  if(TARGET Qt6::Test)
-    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+  string(TOLOWER "pch_${layer}" donor)
+  if(NOT TARGET ${donor})
+    add_library(${donor} OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    if(layer MATCHES "^GUI")
+      target_link_libraries(${donor} PRIVATE Qt6::Gui)
+    elseif(layer MATCHES "^WIDGETS")
+      target_link_libraries(${donor} PRIVATE Qt6::Widgets)
+    endif()
+    if(layer MATCHES "GTEST")
+      target_link_libraries(${donor} PRIVATE suite_gtest)
+    endif()
+    if(layer MATCHES "_TEST$")
+      target_link_libraries(${donor} PRIVATE Qt6::Test)
+    endif()
+    target_precompile_headers(${donor} PRIVATE ${PCH_${layer}})
   endif()
-  pch_targets_below(${CMAKE_SOURCE_DIR} targets)
-  foreach(target ${targets})
-    get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-      continue()
-    endif()
-    pch_layer(${target} layer)
-    if(NOT layer)
-      continue()
-    endif()
-    string(TOLOWER "pch_${layer}" donor)
-    if(NOT TARGET ${donor})
-      add_library(${donor} OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
-      if(layer MATCHES "^GUI")
-        target_link_libraries(${donor} PRIVATE Qt6::Gui)
-      elseif(layer MATCHES "^WIDGETS")
-        target_link_libraries(${donor} PRIVATE Qt6::Widgets)
-      endif()
-      if(layer MATCHES "GTEST")
-        target_link_libraries(${donor} PRIVATE GTest::gtest)
-      endif()
-      if(layer MATCHES "_TEST$")
-        target_link_libraries(${donor} PRIVATE Qt6::Test)
-      endif()
-      target_precompile_headers(${donor} PRIVATE ${PCH_${layer}})
-    endif()
-    target_precompile_headers(${target} REUSE_FROM ${donor})
-  endforeach()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 
-# Debug information and optimisation by layer, where a measurement showed they pay:
-# - The tests' sources (every target that sees GoogleTest) carry line tables only (-g1): a failing
-#   case's backtrace still names files, lines and functions, and with Qt's headers full debug
-#   information was a quarter of a test source's compile time. The programs and their libraries
-#   keep full debug information for the debugger (`make run`). FULL_TEST_DEBUG_INFO=ON keeps it
-#   in the tests as well.
-# - The sanitizer build needs no more than line tables anywhere: its reports name files and lines.
-#   What sees no Qt there (the run-time routines, the canvas, the shell's rules, the cores and
-#   their tests) is compiled at -O1, as the sanitizers' own documentation advises: the cores' tests
+# Debug information and optimisation, where a measurement showed they pay, as usage requirements:
+# - The tests' sources (every target that sees GoogleTest, through suite_gtest) carry line tables
+#   only (-g1): a failing case's backtrace still names files, lines and functions, and with Qt's
+#   headers full debug information was a quarter of a test source's compile time. The programs and
+#   their libraries keep full debug information for the debugger (`make run`).
+#   FULL_TEST_DEBUG_INFO=ON keeps it in the tests as well.
+# - The sanitizer build needs no more than line tables anywhere (suite_build): its reports name
+#   files and lines. What sees no Qt Gui there (the run-time routines, the canvas, the shell's
+#   rules, the cores and their tests: no QT_GUI_LIB, which Qt Gui defines for whatever sees its
+#   headers) is compiled at -O1, as the sanitizers' own documentation advises: the cores' tests
 #   walk hundreds of millions of steps, seven times slower at -O0 under both sanitizers.
-# A target's flags are its layer's (pch_layer), the same as its precompiled header set's.
+# A precompiled header set's small target sees what its layer sees, and so has its flags.
 option(FULL_TEST_DEBUG_INFO "Full debug information in the tests' sources too" OFF)
-function(layer_flags layer out)
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-  set(flags)
-  if(" ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}} " MATCHES " -g ")
-    if(SANITIZE OR (layer MATCHES "GTEST" AND NOT FULL_TEST_DEBUG_INFO))
-      list(APPEND flags -g1)
-    endif()
+string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+set(TEST_FLAGS)
+if(" ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}} " MATCHES " -g ")
+  if(SANITIZE)
+    target_compile_options(suite_build INTERFACE -g1)
+  elseif(NOT FULL_TEST_DEBUG_INFO)
+    set(TEST_FLAGS -g1)
   endif()
-  if(SANITIZE AND layer MATCHES "^(GTEST)?$")
-    list(APPEND flags -O1)
-  endif()
-  set(${out} ${flags} PARENT_SCOPE)
-endfunction()
-
-# Called once every target is defined, after add_precompiled_headers.
-function(add_layer_flags)
-  pch_targets_below(${CMAKE_SOURCE_DIR} targets)
-  foreach(target ${targets})
-    get_target_property(type ${target} TYPE)
-    get_target_property(plain ${target} SUITE_PLAIN_BUILD)
-    if(plain OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-      continue()
-    endif()
-    pch_layer(${target} layer)
-    layer_flags("${layer}" flags)
-    if(flags)
-      target_compile_options(${target} PRIVATE ${flags})
-    endif()
-  endforeach()
-endfunction()
+endif()
+if(SANITIZE)
+  target_compile_options(suite_build INTERFACE
+    "$<$<NOT:$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:COMPILE_DEFINITIONS>>>:-O1>")
+endif()

@@ -10,6 +10,11 @@ else()
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 endif()
 qt_standard_project_setup()
+# Qt Test defines each test target's folders for QFINDTESTDATA, which no test here uses; with them
+# every test target would need a precompiled header set of its own (cmake/build_speed.cmake).
+if(TARGET Qt6::Test AND PRECOMPILE_HEADERS)
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+endif()
 # No class here declares Qt signals of its own and no window comes from a .ui file, so neither
 # the meta-object compiler nor the form compiler has anything to do.
 set(CMAKE_AUTOMOC OFF)
@@ -38,6 +43,7 @@ function(add_backend_program name)
   add_dependencies(${name}_window icons)
   qt_add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_window)
+  precompile_headers(${name})
   set(qt_cases "")
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/window_qt_test.cpp)
     set(qt_cases tests/window_qt_test.cpp)

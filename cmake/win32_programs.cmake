@@ -10,7 +10,7 @@ set(WIN32_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 # the others drive Qt, and are not built here.
 function(backend_test_main kind out)
   if(kind STREQUAL "driven")
-    set(${out} GTest::gtest_main PARENT_SCOPE)
+    set(${out} suite_gtest_main PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)
   endif()
