@@ -125,3 +125,12 @@ test('gcdlcm: both results of a press are told with their names; a refusal is an
   assert.equal(await region(), 'D(a,b)= 6, n(a,b)= 72', 'the refusal told a result');
   await p.close();
 });
+
+// A text drawn on an image is a result too: inkpour's count of the pixels it filled.
+test('inkpour: the count a fill writes on the image is told in the live region', async () => {
+  const p = await browser.open('inkpour');
+  for (const [x, y] of [[60, 10], [110, 60], [60, 110], [10, 60], [60, 10]]) await p.press('Image1', x, y);
+  await p.press('Image1', 55, 55, 'right');
+  await until(async () => (await p.page.locator('.announcer').textContent()) === '4901', 'the count told');
+  await p.close();
+});

@@ -4,10 +4,14 @@
 
 'use strict';
 
+const fs = require('node:fs');
+const path = require('node:path');
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { Browser, until } = require('./launcher');
 const { readPng, difference, countColor } = require('./surfaces');
+
+const programs = ['bangcalc', 'gcdlcm', 'inkpour', 'ridgeline', 'sortrace', 'trigasket'];
 
 let browser;
 before(async () => { browser = await Browser.start(); });
@@ -15,6 +19,47 @@ after(async () => { await browser.close(); });
 
 // Whether the field shows its text from the first character.
 const shownFromStart = (p, name) => p.control(name).evaluate((e) => e.scrollLeft === 0);
+
+// A program's layout table as its window.cpp gives it: each row's name, kind, bounds and text.
+function layoutTable(program) {
+  const source = fs.readFileSync(path.join(__dirname, '..', '..', program, 'window.cpp'), 'utf8');
+  const row = /\{"(\w+)", Kind::(T\w+), (-?\d+), (-?\d+), (-?\d+), (-?\d+), "([^"]*)"/g;
+  return Array.from(source.matchAll(row), (m) => ({
+    name: m[1], kind: m[2], left: Number(m[3]), top: Number(m[4]), width: Number(m[5]), height: Number(m[6]), text: m[7],
+  }));
+}
+
+// Each window as its table builds it, as the desktop's layout check has it: the client area of the
+// window's size under its caption, and every control at its row's place and size (a caption at its
+// own text's size) with its row's text.
+test('every page builds its window as its layout table says', async () => {
+  for (const program of programs) {
+    const table = layoutTable(program);
+    assert.equal(table[0].kind, 'TForm', program);
+    const p = await browser.open(program);
+    const shown = await p.page.evaluate(() => {
+      const client = document.querySelector('.client');
+      const controls = Array.from(client.querySelectorAll('[data-name]'), (e) => ({
+        name: e.dataset.name, left: e.offsetLeft, top: e.offsetTop, width: e.offsetWidth, height: e.offsetHeight,
+        text: e.tagName === 'INPUT' ? e.value : e.tagName === 'CANVAS' || e.classList.contains('grid') ? '' : e.textContent,
+      }));
+      return { caption: document.querySelector('.window .title').textContent,
+        client: [client.clientWidth, client.clientHeight], controls };
+    });
+    const [window, ...rows] = table;
+    assert.equal(shown.caption, window.text, program);
+    assert.deepEqual(shown.client, [window.width, window.height], `${program}: the client area`);
+    const want = rows.map((r) => {
+      const own = r.kind === 'TStaticText' || r.kind === 'TLabel';
+      const control = shown.controls.find((c) => c.name === r.name);
+      return { name: r.name, left: r.left, top: r.top, width: own ? control?.width : r.width,
+        height: own ? control?.height : r.height, text: r.text };
+    });
+    assert.deepEqual(shown.controls.sort((a, b) => a.name.localeCompare(b.name)),
+      want.sort((a, b) => a.name.localeCompare(b.name)), program);
+    await p.close();
+  }
+});
 
 test('bangcalc: typing at start replaces n, and long results show their start', async () => {
   const p = await browser.open('bangcalc');
@@ -40,7 +85,7 @@ test('bangcalc: typing at start replaces n, and long results show their start', 
   await p.close();
 });
 
-test('gcdlcm: typing at start replaces a, keypad Enter computes, Shift+Enter does not, Konec ends', async () => {
+test('gcdlcm: typing at start replaces a, keypad Enter computes, Enter with a modifier does not, Konec ends', async () => {
   const p = await browser.open('gcdlcm');
   await p.type('12');  // replaces the stored 18
   await p.key('Tab');
@@ -48,9 +93,12 @@ test('gcdlcm: typing at start replaces a, keypad Enter computes, Shift+Enter doe
   await p.key('Tab');
   await p.key('Tab');  // past D to "Vypocet"
   assert.equal(await p.focused(), 'Button1');
-  await p.key('Shift+Enter');
-  await p.key('Control+Enter');
-  assert.equal(await p.text('EditD'), '???', 'Enter with a modifier pressed the button');
+  for (const modifier of ['Shift', 'Control', 'Alt', 'Meta']) {
+    for (const enter of ['Enter', 'NumpadEnter']) {
+      await p.key(`${modifier}+${enter}`);
+      assert.equal(await p.text('EditD'), '???', `${modifier}+${enter} pressed the button`);
+    }
+  }
   await p.key('NumpadEnter');
   assert.equal(await p.text('EditA'), '12');
   assert.equal(await p.text('EditD'), '6');
@@ -67,6 +115,23 @@ test('gcdlcm: typing at start replaces a, keypad Enter computes, Shift+Enter doe
   await p.click('Button2');  // "Konec"
   await until(() => p.ended(), 'the program to end');
   assert.ok(await p.control('EditA').isHidden(), 'the window stays after the end');
+  await p.close();
+});
+
+// The focus that a mouse press gives a field leaves the cursor where the press put it, so typing
+// adds to the text; the focus that the keyboard gives it selects the whole text, so typing replaces it.
+test('gcdlcm: a press in a field places the cursor, Tab selects the whole text', async () => {
+  const p = await browser.open('gcdlcm');
+  await p.click('EditB');  // right of the stored "24"
+  await p.type('0');
+  assert.equal(await p.text('EditB'), '240');
+  await p.key('Shift+Tab');
+  await p.type('7');
+  assert.equal(await p.text('EditA'), '7');
+  await p.click('EditA');
+  await p.type('5');
+  assert.equal(await p.text('EditA'), '75');
+  assert.deepEqual(p.errors, []);
   await p.close();
 });
 
@@ -210,6 +275,56 @@ test('sortrace: races, fills its fields, and its grid takes the keys and copies 
   await p.close();
 });
 
+// The grid at its edges: the current cell never leaves the cells that are not fixed (column 0 takes
+// no selection), Ctrl+A selects all of those, every row in view is drawn at its place (24 pixels and
+// its grid line), also where the view begins inside a row.
+test('sortrace: the grid keeps to its cells at its edges, draws every row in view, and Ctrl+A selects all', async () => {
+  const p = await browser.open('sortrace');
+  await p.page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await p.click('Button1');  // "Generování"
+  const grid = p.control('StringGrid1');
+  const scroller = grid.locator('.scroller');
+  const at = 200 * 25 + 10;  // 10 pixels into row 200
+  await scroller.evaluate((s, top) => { s.scrollTop = top; }, at);
+  // The row and column under each pixel of the view's left column, top to bottom, once drawn.
+  const under = () => scroller.evaluate((s) => {
+    const r = s.getBoundingClientRect();
+    return [0, 14, 15, 39, 40, s.clientHeight - 1].map((y) => {
+      const c = document.elementFromPoint(r.left + 75 + 37, r.top + y)?.closest('.cell');
+      return c ? Number(c.dataset.row) : null;
+    });
+  });
+  const height = await scroller.evaluate((s) => s.clientHeight);
+  const want = [0, 14, 15, 39, 40, height - 1].map((y) => Math.floor((at + y) / 25));
+  await until(async () => (await under()).join() === want.join(), `rows ${want} under the view (${await under()})`);
+
+  await grid.focus();
+  const current = () => p.page.evaluate(() => {
+    const c = document.querySelector('.cell.current');
+    return c ? [Number(c.dataset.col), Number(c.dataset.row)] : null;
+  });
+  const keys = [
+    ['Control+End', [1, 9999]], ['ArrowDown', [1, 9999]], ['PageDown', [1, 9999]], ['End', [3, 9999]],
+    ['ArrowRight', [3, 9999]], ['Home', [1, 9999]], ['ArrowLeft', [1, 9999]], ['Control+Home', [1, 0]],
+    ['ArrowUp', [1, 0]], ['PageUp', [1, 0]],
+  ];
+  for (const [key, cell] of keys) {
+    await p.key(key);
+    assert.deepEqual(await current(), cell, key);
+  }
+
+  await p.key('Control+a');
+  await p.key('Control+c');
+  const generated = await p.page.evaluate(() => {
+    const id = Number(document.querySelector('[data-name=StringGrid1]').dataset.id);
+    return Array.from({ length: 10000 }, (_, r) => UTF8ToString(Module._web_grid_cell(id, 1, r)));
+  });
+  const copied = await p.page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(copied, generated.map((v) => `${v}\t\t`).join('\n'), 'Ctrl+A copied other than columns 1 to 3');
+  assert.deepEqual(p.errors, []);
+  await p.close();
+});
+
 // Presses from outside the image reach it only while the left button is held since a press on it;
 // a right or middle button held on the image brings none.
 test('inkpour: takes presses from outside only while the left button pressed on it is held', async () => {
@@ -296,7 +411,7 @@ test('gcdlcm: used by the keyboard alone', async () => {
 // The pages load nothing from elsewhere and keep nothing: every request goes to the folder they
 // came from, and no storage of the browser's holds anything afterwards.
 test('every page loads only what lies beside it and stores nothing', async () => {
-  for (const program of ['bangcalc', 'gcdlcm', 'inkpour', 'ridgeline', 'sortrace', 'trigasket']) {
+  for (const program of programs) {
     const p = await browser.open(program);
     await p.control(program === 'bangcalc' ? 'EditN' : 'Button1').click();
     const origin = new URL(browser.url('')).origin;
