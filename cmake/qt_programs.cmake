@@ -1,9 +1,11 @@
 # The programs on the Qt backend (platform/qt/, shell/qt/). Each backend's file under cmake/ (this
-# one, win32_programs.cmake, web_programs.cmake) defines the same three things, which the top
-# CMakeLists.txt calls and nothing else of a backend: add_backend_program(name), the program and
-# its window tests; backend_test_main(kind out), the main a test of that kind links on this
-# backend ("" where it has none, and the test is not built); finish_backend_programs(), once
-# every program is registered.
+# one, win32_programs.cmake, web_programs.cmake) is the whole build of that backend and defines the
+# same five things, which the build calls and nothing else of a backend: add_backend_platform()
+# and add_backend_shell(), the backend's parts of those layers (from platform/ and shell/, whose
+# folders name the sources) and their tests; add_backend_program(name), the program and its
+# window tests; backend_test_main(kind out), the main a test of that kind links on this backend
+# ("" where it has none, and the test is not built); finish_backend_programs(), once every program
+# is registered.
 if(BUILD_TESTS)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 else()
@@ -19,6 +21,51 @@ endif()
 # the meta-object compiler nor the form compiler has anything to do.
 set(CMAKE_AUTOMOC OFF)
 set(CMAKE_AUTOUIC OFF)
+
+# add_backend_platform(): the platform's parts on Qt (platform/backend.h says what they do), from
+# platform/, and their tests:
+#   canvas_text  the surface's text as a glyph mask, from Qt's font engine: Qt Gui;
+#   controls     the controls' face (platform/controls.h) and their widgets (Qt Widgets).
+function(add_backend_platform)
+  target_sources(canvas_text PRIVATE qt/canvas_text.cpp qt/fonts.cpp qt/fonts.h qt/bridge.h)
+  target_link_libraries(canvas_text PRIVATE Qt6::Gui)
+  precompile_headers(canvas_text)
+  target_sources(controls PRIVATE qt/controls.cpp qt/grid.cpp qt/field_accessible.cpp qt/field_accessible.h
+    qt/announcement.cpp qt/announcement.h qt/widgets.h)
+  target_link_libraries(controls PUBLIC Qt6::Gui Qt6::Widgets)
+  precompile_headers(controls)
+  add_unit_test(canvas_text_test MAIN surface SOURCES tests/canvas_text_test.cpp LIBS canvas_text)
+  # The browser build's glyphs (web/glyph_table.inc) against this build's text on a surface.
+  add_unit_test(web_glyphs_test MAIN surface SOURCES tests/web_glyphs_test.cpp web/glyphs.cpp LIBS canvas_text)
+  if(TARGET web_glyphs_test)
+    target_compile_definitions(web_glyphs_test PRIVATE GLYPH_TABLE="${CMAKE_CURRENT_SOURCE_DIR}/web/glyph_table.inc")
+  endif()
+  add_unit_test(field_accessible_test MAIN window SOURCES tests/field_accessible_test.cpp LIBS controls)
+  add_unit_test(qt_grid_test MAIN window SOURCES qt/tests/grid_test.cpp LIBS controls Qt6::Test)
+endfunction()
+
+# add_backend_shell(): the shell on Qt (shell/backend.h says what it does), from shell/: the
+# toolkit's start on the display chosen (display.cpp), its windows and their fitting to the window
+# manager's frame (window.cpp), the loop and the report box (application.cpp, report_box.cpp), and
+# what only X11 itself tells (x11.cpp: whether a server answers, the frame's extents); and the
+# tests of a real process started and ended.
+function(add_backend_shell)
+  target_sources(shell PRIVATE qt/application.cpp qt/display.cpp qt/display.h qt/report_box.cpp qt/report_box.h
+    qt/window.cpp qt/window.h qt/x11.cpp qt/x11.h)
+  find_package(X11 REQUIRED COMPONENTS xcb)
+  target_link_libraries(shell PRIVATE X11::xcb)
+  precompile_headers(shell)
+  if(NOT BUILD_TESTS)
+    return()
+  endif()
+  # A small program built from a test table, so tests can start and end a real process.
+  add_executable(shelldemo tests/shelldemo.cpp)
+  target_link_libraries(shelldemo PRIVATE shell)
+  precompile_headers(shelldemo)
+  add_unit_test(shell_test MAIN window SOURCES tests/shell_test.cpp LIBS shell testsupport)
+  target_compile_definitions(shell_test PRIVATE SHELLDEMO_PATH="$<TARGET_FILE:shelldemo>")
+  add_dependencies(shell_test shelldemo)
+endfunction()
 
 # surface: a QGuiApplication (fonts for the canvas's text, images); window and driven: a
 # QApplication; each on the offscreen platform.

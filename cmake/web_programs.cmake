@@ -4,6 +4,29 @@
 # page.css, all in WEB_PAGES_DIR: the folder a static web host serves as it is.
 set(WEB_PAGES_DIR ${CMAKE_BINARY_DIR}/pages)
 
+# add_backend_platform(): the platform in the browser (platform/backend.h says what it does), from
+# platform/:
+#   canvas_text  the surface's text as a glyph mask, from the glyphs the Linux build drew
+#                (glyphs.h), else from the browser's font engine;
+#   controls     the controls' face (platform/controls.h) and their elements of the page
+#                (controls.js, which every program linking them carries).
+function(add_backend_platform)
+  target_sources(canvas_text PRIVATE web/canvas_text.cpp web/glyphs.cpp web/glyphs.h web/glyph_table.inc)
+  target_sources(controls PRIVATE web/controls.cpp web/dom.cpp web/dom.h web/elements.h)
+  target_link_options(controls INTERFACE "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/controls.js")
+  set_property(TARGET controls APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/controls.js)
+endfunction()
+
+# add_backend_shell(): the shell in the browser (shell/backend.h says what it does), from shell/:
+# the window as a part of the page (window.cpp), the page's loop and the report box as a modal
+# dialog (application.cpp, report_box.cpp), with window.js, which every program carries after
+# platform/web/controls.js.
+function(add_backend_shell)
+  target_sources(shell PRIVATE web/application.cpp web/report_box.cpp web/report_box.h web/window.cpp web/window.h)
+  target_link_options(shell INTERFACE "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/window.js")
+  set_property(TARGET shell APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/window.js)
+endfunction()
+
 # The browser has no driver of the window tests and no toolkit main: its pages have tests of their
 # own (e2e/web/).
 function(backend_test_main kind out)

@@ -6,6 +6,33 @@ include(${CMAKE_CURRENT_LIST_DIR}/win32_resources.cmake)
 
 set(WIN32_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 
+# add_backend_platform(): the platform on Win32 (platform/backend.h says what it does), from
+# platform/, and its tests:
+#   win32_bridge  the child window behind each control and the one pair of UTF-8/UTF-16
+#                 conversions (bridge.h); no symbol of the other layers;
+#   canvas_text   the surface's text as a glyph mask, drawn by GDI;
+#   controls      the controls' face (platform/controls.h) and their child windows (controls.cpp,
+#                 and grid.cpp, the grid's window).
+function(add_backend_platform)
+  add_library(win32_bridge STATIC win32/bridge.cpp win32/bridge.h)
+  add_unit_test(win32_bridge_test MAIN plain SOURCES win32/tests/bridge_test.cpp LIBS win32_bridge)
+  target_sources(canvas_text PRIVATE win32/canvas_text.cpp)
+  target_link_libraries(canvas_text INTERFACE win32_bridge gdi32)
+  target_sources(controls PRIVATE win32/controls.cpp win32/grid.cpp)
+  target_link_libraries(controls PUBLIC win32_bridge comctl32 gdi32 user32 ole32 oleacc uuid)
+  add_unit_test(win32_grid_test MAIN plain SOURCES win32/tests/grid_test.cpp LIBS controls oleacc ole32 oleaut32 uuid)
+  add_unit_test(canvas_text_test MAIN plain SOURCES tests/canvas_text_test.cpp LIBS canvas_text)
+endfunction()
+
+# add_backend_shell(): the shell on Win32, from shell/: the top-level window, the message loop and
+# the report box, and the tests only the system's own calls can see.
+function(add_backend_shell)
+  target_sources(shell PRIVATE win32/application.cpp win32/report_box.cpp win32/report_box.h win32/window.cpp
+    win32/window.h)
+  target_link_libraries(shell PUBLIC win32_bridge PRIVATE comctl32 ole32 oleacc uuid gdi32 user32)
+  add_unit_test(win32_window_test MAIN plain SOURCES win32/tests/window_test.cpp LIBS shell testsupport)
+endfunction()
+
 # The window tests whose cases are on the driver (testsupport/driver.h) need no main of their own;
 # the others drive Qt, and are not built here.
 function(backend_test_main kind out)

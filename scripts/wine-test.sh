@@ -2,7 +2,7 @@
 # Runs one test program of the Windows cross-build under Wine, as scripts/test-windows.sh runs
 # each (the build folder's prefix, a private Xvfb, the Greek locale), with the arguments given:
 # the narrow check after a change, without the whole Windows run.
-#   scripts/wine-test.sh build-windows shell/win32/win32_window_test.exe --gtest_filter='Win32Scaling.*'
+#   scripts/wine-test.sh build-windows shell/win32_window_test.exe --gtest_filter='Win32Scaling.*'
 set -uo pipefail
 build=$(cd "${1:?usage: wine-test.sh BUILD_DIR TEST.exe [ARGUMENTS...]}" && pwd)
 exe=$build/${2:?usage: wine-test.sh BUILD_DIR TEST.exe [ARGUMENTS...]}
