@@ -38,9 +38,14 @@ function(add_backend_program name)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_window)
   # main returns to the browser and the program lives on in the page (shell/web/application.cpp);
-  # the page's scripts call it through what it exports; it runs only in a browser.
+  # the page's scripts call it through what it exports; it runs only in a browser. What a program
+  # in a page does not use is left out of its script and module, which the page then reads and
+  # compiles sooner: the files (only the console's output is written), errno, the decoder of
+  # texts for browsers without TextDecoder, and the larger allocator (emmalloc is 7 KiB smaller,
+  # and the programs allocate little).
   target_link_options(${name} PRIVATE -sENVIRONMENT=web -sEXIT_RUNTIME=0
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free")
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free" -sFILESYSTEM=0 -sSUPPORT_ERRNO=0 -sTEXTDECODER=2
+    -sMALLOC=emmalloc)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_PAGES_DIR})
   get_property(MENU_NAME GLOBAL PROPERTY SUITE_MENU_NAME_${name})
   set(PROGRAM ${name})

@@ -9,14 +9,24 @@ if (typeof document !== 'undefined' && document.currentScript)
   Module['thisProgram'] = document.currentScript.src.replace(/[?#].*$/, '').replace(/^.*\//, '').replace(/\.js$/, '');
 
 // The program starts once the controls' font is there, as a caption measures its text when it is
-// made; where it cannot be had, with the browser's own.
+// made; where it cannot be had, with the browser's own. It is asked for now, so that it loads
+// while the module compiles; the loader's preRun, where the program waits for it, comes only once
+// the module is there.
 if (typeof document !== 'undefined' && document.fonts) {
+  const font = document.fonts.load('11px "DejaVu Sans"');
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
     addRunDependency('font');
     const started = () => removeRunDependency('font');
-    document.fonts.load('11px "DejaVu Sans"').then(started, started);
+    font.then(started, started);
   });
 }
+
+// main returns to the page and the program lives on in it. The loader would still end main as if
+// by exit(), throwing its ExitStatus and catching it again at once, a throw that took a millisecond
+// of the page's start (its stack trace); that one is not thrown, every other failure is.
+Module['quit'] = (status, reason) => {
+  if (!(reason instanceof ExitStatus)) throw reason;
+};
 
 (function (S) {
   const desktop = () => document.getElementById('desktop');
@@ -140,11 +150,13 @@ if (typeof document !== 'undefined' && document.fonts) {
     HEAP32[countPtr >> 2] = at.length;
     return ptr;
   };
-  // Letters and digits of the right-to-left scripts, and the marks that change a direction.
-  const ownDirection = new RegExp('[\\p{Script=Hebrew}\\p{Script=Arabic}\\p{Script=Syriac}\\p{Script=Thaana}' +
+  // Letters and digits of the right-to-left scripts, and the marks that change a direction. Made at
+  // the first report, not as the page starts: the Unicode sets behind it take a while to build.
+  let ownDirection = null;
+  const makeOwnDirection = () => new RegExp('[\\p{Script=Hebrew}\\p{Script=Arabic}\\p{Script=Syriac}\\p{Script=Thaana}' +
     '\\p{Script=Nko}\\p{Script=Samaritan}\\p{Script=Mandaic}\\p{Script=Adlam}\\p{Script=Hanifi_Rohingya}' +
     '\\u202A-\\u202E\\u2066-\\u2069]', 'u');
-  S.hasOwnDirection = (text) => ownDirection.test(text);
+  S.hasOwnDirection = (text) => (ownDirection = ownDirection || makeOwnDirection()).test(text);
   S.screenWidth = () => window.screen.availWidth || window.innerWidth;
 
   // A modal dialog: the title, the stop sign, the text and one OK button. While it is open nothing
