@@ -27,10 +27,23 @@ function(add_backend_shell)
   set_property(TARGET shell APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/window.js)
 endfunction()
 
-# The browser has no driver of the window tests and no toolkit main: its pages have tests of their
-# own (e2e/web/).
+# The window tests whose cases are on the driver (testsupport/driver.h) run in the browser, each in
+# a page of its own, through the browser's driver (testsupport/web/driver.cpp); the others drive
+# Qt, and are not built here.
 function(backend_test_main kind out)
-  set(${out} "" PARENT_SCOPE)
+  if(kind STREQUAL "driven")
+    set(${out} testsupport_web_main PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A window test runs in headless Chromium: e2e/web/window_tests.js opens it in a page, drives it
+# and ends with GoogleTest's status.
+function(add_backend_test name)
+  add_test(NAME ${name} COMMAND node ${PROJECT_SOURCE_DIR}/e2e/web/window_tests.js $<TARGET_FILE:${name}>
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/e2e/web)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "PAGES=${WEB_PAGES_DIR}" TIMEOUT 300)
 endfunction()
 
 # add_backend_program(name): the program from its folder's main.cpp, and its page.
@@ -50,6 +63,7 @@ function(add_backend_program name)
   get_property(MENU_NAME GLOBAL PROPERTY SUITE_MENU_NAME_${name})
   set(PROGRAM ${name})
   configure_file(${PROJECT_SOURCE_DIR}/shell/web/program.html.in ${WEB_PAGES_DIR}/${name}.html @ONLY)
+  add_unit_test(${name}_window_test MAIN driven SOURCES tests/window_test.cpp LIBS ${name}_window testsupport)
 endfunction()
 
 # add_web_index(): index.html, a link to each registered program's page, and the pages' style.

@@ -108,6 +108,8 @@ Program FigureCase(std::string name, int clientWidth, At imageAt, std::vector<Sp
                 F* form = nullptr;
                 const auto window = Open(form);
                 if (clientWidth != 0) {
+                    if (!TheDriver().ResizesWindows())
+                        GTEST_SKIP() << TheDriver().Name() << " lets no user drag the window to another client width";
                     TheDriver().SetClientWidth(*form, clientWidth);
                     ASSERT_EQ(form->ClientWidth(), clientWidth);
                 }

@@ -139,6 +139,9 @@ public:
     // Whether a field takes a paste of a million characters at once (Wine's edit control lays
     // such a line out for minutes).
     virtual bool TakesHugePastes() const = 0;
+    // Whether the user can drag a window's side (SetClientWidth): a page's window keeps the size
+    // its table gives.
+    virtual bool ResizesWindows() const = 0;
 
     // Runs action; when a report box opens meanwhile, notes what it shows and presses its OK
     // button. What the first box showed, or nothing where none opened.

@@ -15,21 +15,24 @@ const pagesDir = process.env.PAGES || path.join(__dirname, '..', '..', 'build-we
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.css': 'text/css', '.png': 'image/png' };
 
-// Serves the pages' folder as any static web host does, and nothing else.
-function serve() {
+// Serves the pages' folder as any static web host does, and nothing else; besides, the files
+// given by their names ('/name.html': a path, or the page itself as a Buffer).
+function serve(files = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(pagesDir, path.normalize(name));
-    if (!file.startsWith(pagesDir)) {
+    const given = Object.hasOwn(files, name);
+    const file = given ? files[name] : path.join(pagesDir, path.normalize(name));
+    if (!given && !file.startsWith(pagesDir)) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
+    const read = Buffer.isBuffer(file) ? (_, done) => done(null, file) : fs.readFile;
+    read(file, (error, data) => {
       if (error) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
       response.end(data);
     });
   });
@@ -50,9 +53,9 @@ async function until(condition, what, deadlineMs = 10000) {
 }
 
 class Browser {
-  static async start() {
+  static async start(files) {
     const b = new Browser();
-    b.server = await serve();
+    b.server = await serve(files);
     // Chromium's sandbox cannot start as root; elsewhere it stays on.
     const args = os.userInfo().uid === 0 ? ['--no-sandbox'] : [];
     b.browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });

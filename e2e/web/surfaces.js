@@ -9,9 +9,9 @@ const zlib = require('node:zlib');
 
 const sourceDir = path.join(__dirname, '..', '..');
 
-// An 8-bit RGB or RGBA PNG without interlacing (what the Linux build writes) as RGBA bytes.
-function readPng(file) {
-  const bytes = fs.readFileSync(path.join(sourceDir, file));
+// An 8-bit RGB or RGBA PNG without interlacing (what the Linux build writes, and Chromium's
+// screenshots) as RGBA bytes; file names it in an error.
+function decodePng(bytes, file) {
   let width = 0, height = 0, type = 0;
   const data = [];
   for (let at = 8; at < bytes.length;) {
@@ -65,6 +65,8 @@ function readPng(file) {
   return { width, height, data: rgba };
 }
 
+function readPng(file) { return decodePng(fs.readFileSync(path.join(sourceDir, file)), file); }
+
 // How two images differ: "" where they are the same, else their sizes or the count of differing
 // pixels and the first of them.
 function difference(shown, expected) {
@@ -93,4 +95,4 @@ function countColor(image, rgb) {
   return n;
 }
 
-module.exports = { readPng, difference, countColor };
+module.exports = { readPng, decodePng, difference, countColor };

@@ -210,11 +210,12 @@ TEST_F(Gcdlcm, ARightToLeftQuoteLeavesTheSentenceLeftToRight) {
         ASSERT_TRUE(box);
         EXPECT_NE(box->text.find(quote), std::string::npos);
         // The ink of the text's line: the opening mark is a stroke at the top of the line, the
-        // full stop a dot at its foot.
+        // full stop a dot at its foot. Ink is what is clearly darker than the box: a browser places
+        // glyphs between pixels, and the mark's one-pixel stroke may fall half on each of two.
         const vcl::TCanvas& label = box->label;
         auto ink = [&](int x, int y) {
             const vcl::TColor c = label.Pixel(x, y);
-            return (vcl::GetRValue(c) * 11 + vcl::GetGValue(c) * 16 + vcl::GetBValue(c) * 5) / 32 < 128;
+            return (vcl::GetRValue(c) * 11 + vcl::GetGValue(c) * 16 + vcl::GetBValue(c) * 5) / 32 < 192;
         };
         int left = label.Width(), right = -1, top = label.Height(), bottom = -1;
         for (int y = 0; y < label.Height(); ++y) {

@@ -63,8 +63,16 @@ var Suite = Suite || {};
     }
   };
 
+  // Measured with its window laid out, as a caption is given its text before its window is shown
+  // (a hidden window's elements have no size); shown again within the same script, so nothing of
+  // it is ever drawn.
   S.captionSize = (id) => {
-    const r = S.elements[id].getBoundingClientRect();
+    const e = S.elements[id];
+    const window = e.closest('.window');
+    const hidden = window.hidden;
+    window.hidden = false;
+    const r = e.getBoundingClientRect();
+    window.hidden = hidden;
     return (Math.ceil(r.width) & 0xffff) | ((Math.ceil(r.height) & 0xffff) << 16);
   };
 
@@ -123,19 +131,25 @@ var Suite = Suite || {};
   // the image holds the pointer, so presses elsewhere go to it and to nothing under them.
   S.imageMade = (e) => {
     e.addEventListener('contextmenu', (event) => event.preventDefault());
-    e.addEventListener('pointerdown', (event) => {
-      if (event.button !== 0) return;
+    const hold = (event) => {
       e.setPointerCapture(event.pointerId);
       e.dataset.pointer = event.pointerId;
       e.dataset.held = '1';
-    });
+    };
     // The hold ends with the left button's release, or where something else takes the pointer.
     const release = () => {
       if (e.dataset.held !== '1') return;
       e.dataset.held = '0';
       S.call('web_mouse_released', Number(e.dataset.id));
     };
+    e.addEventListener('pointerdown', (event) => { if (event.button === 0) hold(event); });
     e.addEventListener('pointerup', (event) => { if (!(event.buttons & 1)) release(); });
+    // The left button pressed or released while another is held fires no pointerdown or pointerup,
+    // only a pointermove whose button is the left one.
+    e.addEventListener('pointermove', (event) => {
+      if (event.button !== 0) return;
+      if (event.buttons & 1) hold(event); else release();
+    });
     e.addEventListener('lostpointercapture', release);
   };
 

@@ -59,6 +59,7 @@ TEST_F(RidgelineWindow, BeforeTheFirstPressTheImageShowsTheWindowColour) {
 }
 
 TEST_F(RidgelineWindow, StartDrawsTheLineToTheWindowsClientWidthCutAtTheImage) {
+    if (!ui.ResizesWindows()) GTEST_SKIP() << ui.Name() << " lets no user drag the window to another client width";
     ResizeClientTo(425);
     ui.Click(*form->Button1);
     ASSERT_TRUE(form->Image1->HasCanvas());
@@ -73,6 +74,7 @@ TEST_F(RidgelineWindow, StartDrawsTheLineToTheWindowsClientWidthCutAtTheImage) {
 }
 
 TEST_F(RidgelineWindow, LinesAccumulateAndTheNextEndsAtTheNewClientWidth) {
+    if (!ui.ResizesWindows()) GTEST_SKIP() << ui.Name() << " lets no user drag the window to another client width";
     ResizeClientTo(425);
     ui.Click(*form->Button1);
     const int afterFirst = CountColor(form->Image1->Canvas(), vcl::clBlack);

@@ -92,6 +92,7 @@ public:
         suite_show_window(id_);
     }
     bool Visible() const override { return visible_; }
+    int Number() const { return id_; }
 
 private:
     int id_;
@@ -103,5 +104,7 @@ private:
 }  // namespace
 
 std::unique_ptr<NativeWindow> MakeWindow(TForm&) { return std::make_unique<WebWindow>(); }
+
+int WindowNumber(const TForm& form) { return dynamic_cast<const WebWindow&>(form.Native()).Number(); }
 
 }  // namespace shell::web

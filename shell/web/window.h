@@ -8,5 +8,7 @@
 namespace shell::web {
 
 std::unique_ptr<NativeWindow> MakeWindow(TForm& form);
+// The number by which the page knows the form's window (window.js), for the window tests' driver.
+int WindowNumber(const TForm& form);
 
 }  // namespace shell::web

@@ -236,6 +236,7 @@ public:
     bool TellsLabels() const override { return true; }
     bool TellsRole(Role) const override { return true; }
     bool TakesHugePastes() const override { return true; }
+    bool ResizesWindows() const override { return true; }
 
     std::optional<ReportSeen> CatchReport(const std::function<void()>& action) override {
         const std::optional<MessageBoxSeen> box = CatchMessageBox(action);

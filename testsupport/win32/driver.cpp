@@ -463,6 +463,7 @@ public:
     // area (named by its columns); Wine's tell a button so too.
     bool TellsRole(Role role) const override { return role != Role::Table && (role != Role::Button || !UnderWine()); }
     bool TakesHugePastes() const override { return !UnderWine(); }
+    bool ResizesWindows() const override { return true; }
 
     // The box is watched from a thread of its own: the one that runs action is inside the box's
     // own loop while it is open.
