@@ -98,5 +98,24 @@ function(add_backend_program name)
   add_unit_test(${name}_window_test MAIN window SOURCES tests/window_test.cpp ${qt_cases} LIBS ${name}_window testsupport)
 endfunction()
 
+# finish_backend_programs(): the Linux packages (packaging/: the icons, the menu entries, the
+# manual pages, the Debian package), the start-up benchmark (startup/), the end-to-end tests
+# (e2e/), and the check that the layers below the windows load no toolkit, so that their tests run
+# where none is installed.
 function(finish_backend_programs)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${CMAKE_BINARY_DIR}/packaging)
+  if(NOT BUILD_TESTS)
+    return()
+  endif()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/startup ${CMAKE_BINARY_DIR}/startup)
+  if(BUILD_E2E)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/e2e ${CMAKE_BINARY_DIR}/e2e)
+  endif()
+  set(toolkit_free rtl_test canvas_test controls_test shell_rules_test)
+  foreach(app ${PROGRAMS})
+    list(APPEND toolkit_free ${app}_core_test)
+  endforeach()
+  list(TRANSFORM toolkit_free REPLACE "^(.+)$" "$<TARGET_FILE:\\1>")
+  add_test(NAME ToolkitFreeLayers COMMAND ${CMAKE_COMMAND} "-DFILES=${toolkit_free}" -P
+    ${PROJECT_SOURCE_DIR}/cmake/no_toolkit_check.cmake)
 endfunction()

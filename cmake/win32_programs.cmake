@@ -84,7 +84,7 @@ endfunction()
 function(add_win32_program_to_window_tests)
   set(tests ${PROGRAMS})
   list(TRANSFORM tests APPEND _window_test)
-  add_win32_test_manifest(win32_window_test win32_grid_test shell_window_test ${tests})
+  add_win32_test_manifest(win32_window_test win32_grid_test shell_window_test common_window_test ${tests})
   if(TARGET gcdlcm AND TARGET win32_window_test)
     add_dependencies(win32_window_test gcdlcm)
     get_property(menu_name GLOBAL PROPERTY SUITE_MENU_NAME_gcdlcm)
@@ -99,7 +99,27 @@ function(add_win32_program_to_window_tests)
   endif()
 endfunction()
 
+# add_win32_bare_window(): the start-up benchmark's anchor, which runs under Wine beside the
+# programs (`make bench`): a bare Win32 window (startup/bare_window_win32.cpp), stripped as the
+# programs it is timed beside are shipped, with their manifest, so that it is themed and scaled
+# as they are.
+function(add_win32_bare_window)
+  add_executable(bare_window WIN32 ${PROJECT_SOURCE_DIR}/startup/bare_window_win32.cpp)
+  target_link_libraries(bare_window PRIVATE shell32)
+  add_win32_resources(bare_window DESCRIPTION "Bare window")
+  target_link_options(bare_window PRIVATE -s)
+  set_target_properties(bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/startup)
+endfunction()
+
+# finish_backend_programs(): the icons, the window tests' manifest and the program they start, the
+# Windows packages (packaging/windows/), the start-up benchmark's anchor, and the programs'
+# manifest for the press benchmark's window, so that it is made as theirs are.
 function(finish_backend_programs)
   add_win32_icons()
   add_win32_program_to_window_tests()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/windows ${CMAKE_BINARY_DIR}/packaging/windows)
+  add_win32_bare_window()
+  if(TARGET bench_press)
+    add_win32_resources(bench_press DESCRIPTION "Press benchmark")
+  endif()
 endfunction()
