@@ -59,9 +59,7 @@ endfunction()
 # into WIN32_ICON_DIR/<name>.ico; from Linux the drawing program runs under Wine, in the build
 # folder's prefix (scripts/wine-env.sh).
 function(add_win32_icons)
-  add_executable(make_icons_win32 ${PROJECT_SOURCE_DIR}/shell/win32/make_icons.cpp ${ICON_SOURCES})
-  target_link_libraries(make_icons_win32 PRIVATE canvas_text)
-  target_include_directories(make_icons_win32 PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  add_icon_tool()
   set(icons ${PROGRAMS})
   list(TRANSFORM icons PREPEND ${WIN32_ICON_DIR}/)
   list(TRANSFORM icons APPEND .ico)
@@ -72,10 +70,9 @@ function(add_win32_icons)
   # The folder is named relative to the build folder, which Windows and Wine read alike.
   file(RELATIVE_PATH dir ${CMAKE_BINARY_DIR} ${WIN32_ICON_DIR})
   add_custom_command(OUTPUT ${icons}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${WIN32_ICON_DIR}
-    COMMAND ${run} $<TARGET_FILE:make_icons_win32> ${dir}
+    COMMAND ${run} $<TARGET_FILE:make_icons> ico ${dir}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DEPENDS make_icons_win32
+    DEPENDS make_icons
     COMMENT "Drawing the program icons")
   add_custom_target(win32_icons DEPENDS ${icons})
 endfunction()

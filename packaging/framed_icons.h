@@ -2,7 +2,7 @@
 // Every registered program's icon as its menu entry and its Windows resource show it: the
 // program's picture (its icon.cpp) inside a grey frame, drawn afresh at each size asked for, so
 // that the small ones are drawn for their few pixels instead of shrunk from a large one. Drawn on
-// the canvas alone, for the tools that write the icons (make_icons.cpp, shell/win32/make_icons.cpp).
+// the canvas alone, for the tool that writes the icons (make_icons.cpp).
 
 #include "platform/canvas.h"
 #include "suite/icons.h"
