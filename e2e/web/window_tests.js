@@ -108,6 +108,7 @@ async function columns(cdp) {
 }
 
 const buttons = ['left', 'middle', 'right'];
+const limitSeconds = 240;
 
 async function drive(page, cdp, r) {
   const held = r.held || [];
@@ -191,7 +192,10 @@ async function main() {
   const cdp = await context.newCDPSession(page);
   // The page has the browser's focus only while it is in front, as a window has the system's.
   await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: false });
-  page.on('console', (message) => console.log(message.text()));
+  // GoogleTest's output (the module's print, printErr) and the page's errors.
+  page.on('console', (message) => {
+    if (message.type() === 'log' || message.type() === 'error') console.log(message.text());
+  });
   page.on('pageerror', (error) => console.log(`page error: ${error.stack || error.message}`));
   let end;
   const ended = new Promise((resolve) => { end = resolve; });
@@ -200,7 +204,11 @@ async function main() {
   await page.exposeBinding('suiteDrive', (_, request) => drive(page, cdp, request));
   await page.addInitScript(pageSide, { wasm: `${name}.wasm`, args: [name, ...testArguments] });
   await page.goto(browser.url(`${name}.html`));
+  // A test that never ends fails here, before CTest's own limit would leave the browser running.
+  const limit = setTimeout(() => end({ status: 1, error: `${name} did not end within ${limitSeconds} s` }),
+    limitSeconds * 1000);
   const { status, error } = await ended;
+  clearTimeout(limit);
   if (error) console.log(error);
   await browser.close();
   return status;

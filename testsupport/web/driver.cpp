@@ -37,7 +37,10 @@
 EM_JS(uint8_t*, suite_drive, (const char* request, int length), {
     throw new Error('suite_drive is answered by the page of e2e/web/window_tests.js, which runs the window tests');
 });
-EM_JS(int, driver_has_focus, (int id), { return document.activeElement === Suite.elements[id] ? 1 : 0; });
+// The page's focus is the control's only while the page has the browser's.
+EM_JS(int, driver_has_focus, (int id), {
+    return document.hasFocus() && document.activeElement === Suite.elements[id] ? 1 : 0;
+});
 EM_JS(void, driver_focus, (int id), { Suite.elements[id].focus(); });
 EM_JS(void, driver_focus_unmarked, (int id), {
     if (document.activeElement !== Suite.elements[id]) Suite.elements[id].focus({focusVisible: false});
