@@ -482,3 +482,24 @@ test('gcdlcm: a refused right-to-left text is quoted set apart, a left-to-right 
   }
   await p.close();
 });
+
+// A host that does not say a module is WebAssembly (no application/wasm) still serves a working
+// page: the module is compiled after its download instead of while it streams in.
+test('gcdlcm: runs from a host that serves its module without the WebAssembly type', async () => {
+  const context = await browser.browser.newContext();
+  const served = [];
+  await context.route('**/*.wasm', async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    served.push(route.request().url());
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(browser.url('gcdlcm.html'));
+  await page.locator('[data-name="Button1"]').click();  // "Vypocet"
+  await until(async () => (await page.locator('[data-name="EditD"]').inputValue()) === '6', 'D(a,b) computed');
+  assert.ok(served.length > 0, 'the module came by the route');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

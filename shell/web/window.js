@@ -8,17 +8,36 @@ var Suite = Suite || {};
 if (typeof document !== 'undefined' && document.currentScript)
   Module['thisProgram'] = document.currentScript.src.replace(/[?#].*$/, '').replace(/^.*\//, '').replace(/\.js$/, '');
 
+// What the page asks for, it asks for from a callback once this script has run, not from its top
+// level: DevTools, where they are attached (as in the tests and the benchmark), record the stack
+// that made each request, and a stack through the top level costs the source positions of the
+// whole script, another reading of it (a millisecond).
+const later = (what) => Promise.resolve().then(what);
+
 // The program starts once the controls' font is there, as a caption measures its text when it is
-// made; where it cannot be had, with the browser's own. It is asked for now, so that it loads
+// made; where it cannot be had, with the browser's own. It is asked for at once, so that it loads
 // while the module compiles; the loader's preRun, where the program waits for it, comes only once
 // the module is there.
 if (typeof document !== 'undefined' && document.fonts) {
-  const font = document.fonts.load('11px "DejaVu Sans"');
+  const font = later(() => document.fonts.load('11px "DejaVu Sans"'));
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
     addRunDependency('font');
     const started = () => removeRunDependency('font');
     font.then(started, started);
   });
+}
+
+// The module, compiled while it streams in where the host says it is WebAssembly
+// (application/wasm), else after its download, as the loader itself would; unless the page has
+// its own way (the window tests' page, e2e/web/window_tests.js).
+if (typeof document !== 'undefined' && !Module['instantiateWasm']) {
+  Module['instantiateWasm'] = (imports, receive) => {
+    const fetched = () => fetch(wasmBinaryFile, { credentials: 'same-origin' });
+    later(() => WebAssembly.instantiateStreaming(fetched(), imports))
+      .catch(() => fetched().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports)))
+      .then((result) => receive(result.instance, result.module), (reason) => abort(reason));
+    return {};
+  };
 }
 
 // main returns to the page and the program lives on in it. The loader would still end main as if
