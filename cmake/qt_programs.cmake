@@ -1,11 +1,13 @@
 # The programs on the Qt backend (platform/qt/, shell/qt/). Each backend's file under cmake/ (this
 # one, win32_programs.cmake, web_programs.cmake) is the whole build of that backend and defines the
-# same five things, which the build calls and nothing else of a backend: add_backend_platform()
-# and add_backend_shell(), the backend's parts of those layers (from platform/ and shell/, whose
-# folders name the sources) and their tests; add_backend_program(name), the program and its
-# window tests; backend_test_main(kind out), the main a test of that kind links on this backend
-# ("" where it has none, and the test is not built); finish_backend_programs(), once every program
-# is registered.
+# same six things, which the build calls and nothing else of a backend: add_backend_platform(),
+# add_backend_shell() and add_backend_test_support(), the backend's parts of those layers (from
+# platform/, shell/ and testsupport/, whose folders hold the sources) and their tests;
+# add_backend_program(name), the program and its window tests; backend_test_main(kind out), the
+# main a test of that kind links on this backend ("" where it has none, and the test is not
+# built); finish_backend_programs(), once every program is registered. Where a backend has them,
+# add_backend_suite_tests() adds the tests of the whole suite only its own calls can make (from
+# tests/), and add_backend_test(name) runs a window test that is no program of its own.
 if(BUILD_TESTS)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 else()
@@ -65,6 +67,72 @@ function(add_backend_shell)
   add_unit_test(shell_test MAIN window SOURCES tests/shell_test.cpp LIBS shell testsupport)
   target_compile_definitions(shell_test PRIVATE SHELLDEMO_PATH="$<TARGET_FILE:shelldemo>")
   add_dependencies(shell_test shelldemo)
+endfunction()
+
+# add_backend_test_support(): what the tests share on Qt, from testsupport/: the mains, picked by
+# add_unit_test's MAIN, the checks of surfaces and images, and the window tests' driver.
+function(add_backend_test_support)
+  add_library(testsupport_surface_main STATIC surface_main.cpp)
+  target_link_libraries(testsupport_surface_main PUBLIC Qt6::Gui suite_gtest)
+  precompile_headers(testsupport_surface_main)
+  add_library(testsupport_window_main STATIC window_main.cpp)
+  target_link_libraries(testsupport_window_main PUBLIC Qt6::Widgets suite_gtest)
+  precompile_headers(testsupport_window_main)
+
+  # Checks of drawing surfaces and images: golden images, pixel comparisons. Qt Gui, no window.
+  add_library(testsupport_surface STATIC golden.cpp golden.h surface.cpp surface.h)
+  target_link_libraries(testsupport_surface PUBLIC canvas Qt6::Gui suite_gtest)
+  precompile_headers(testsupport_surface)
+  target_compile_definitions(testsupport_surface PUBLIC GOLDEN_DIR="${CMAKE_SOURCE_DIR}")
+  add_unit_test(testsupport_golden_test MAIN surface SOURCES tests/golden_test.cpp LIBS testsupport_surface)
+
+  # Driving real windows: opening them, clicks, message boxes, what the screen shows; the window
+  # tests' driver on Qt (driver.h), by which the cases written once for every backend run here.
+  target_sources(testsupport PRIVATE qt/driver.cpp ui.cpp ui.h)
+  target_link_libraries(testsupport PUBLIC testsupport_surface shell Qt6::Test suite_gtest)
+  precompile_headers(testsupport)
+
+  # The main of the benchmarks that open a window.
+  if(BUILD_BENCHMARKS)
+    add_library(testsupport_bench_window_main STATIC bench_window_main.cpp)
+    target_link_libraries(testsupport_bench_window_main PUBLIC Qt6::Widgets benchmark::benchmark)
+    precompile_headers(testsupport_bench_window_main)
+  endif()
+endfunction()
+
+# add_backend_suite_tests(): the tests of the whole suite that Qt's own calls make, from tests/.
+function(add_backend_suite_tests)
+  # Every registered program's window against its own layout table and its recorded picture.
+  add_unit_test(windows_test MAIN window SOURCES windows_test.cpp LIBS testsupport suite_programs)
+
+  # The README's pictures of the windows (`make screenshots`); a tool, not a test. Each program's
+  # tests/screenshot.cpp drives its window to the picture.
+  add_executable(screenshots screenshots.cpp ${SCREENSHOT_SOURCES})
+  target_link_libraries(screenshots PRIVATE testsupport suite_programs)
+  precompile_headers(screenshots)
+
+  # What each manual page says of its window, against the window (packaging/app.1.in).
+  add_unit_test(manual_pages_test MAIN window SOURCES manual_pages_test.cpp LIBS testsupport suite_programs)
+  target_compile_definitions(manual_pages_test PRIVATE MANUAL_DIR="${CMAKE_BINARY_DIR}/packaging/man")
+
+  # `make screenshots` leaves the tree as it was when nothing changed: two runs write the same bytes.
+  add_test(NAME ScreenshotsAreReproducible
+    COMMAND sh -c "rm -rf first second && \"$1\" \"$2\" first && \"$1\" \"$2\" second && diff -r first second"
+      sh ${TEST_ENVIRONMENT_SCRIPT} $<TARGET_FILE:screenshots>
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+  # Every figure of the teacher's guide against the programs' cores and layout tables, and its two
+  # languages side by side (docs/guide).
+  add_unit_test(guide_test MAIN window SOURCES guide_test.cpp LIBS suite_programs)
+  target_compile_definitions(guide_test PRIVATE GUIDE_DIR="${CMAKE_SOURCE_DIR}/docs/guide")
+
+  # `make run`'s build (Makefile): configured without the tests, it looks for nothing of GoogleTest,
+  # Qt Test or Google Benchmark, and builds a program with the compiler a fresh machine has. A test written into a folder's
+  # CMakeLists.txt outside add_unit_test, or a program that reaches for a test library, stops it.
+  add_test(NAME RunBuildNeedsNoTestLibraries
+    COMMAND sh -c "rm -rf run-build && \"$0\" -S \"$1\" -B run-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTS=OFF > run-build.log 2>&1 && \"$0\" --build run-build --target bangcalc >> run-build.log 2>&1 || { cat run-build.log; exit 1; }; ! grep -E '^(GTest_DIR|GTEST_INCLUDE_DIR|Qt6Test_DIR|benchmark_DIR)' run-build/CMakeCache.txt"
+      ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
 # surface: a QGuiApplication (fonts for the canvas's text, images); window and driven: a

@@ -27,6 +27,19 @@ function(add_backend_shell)
   set_property(TARGET shell APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/window.js)
 endfunction()
 
+# add_backend_test_support(): the browser's driver, from testsupport/, and the main of the window
+# tests there: GoogleTest's, which the page that runs a test (e2e/web/window_tests.js) calls once
+# the module is up; with assertions, the module keeps its imports and exports by their names,
+# which that page finds them by.
+function(add_backend_test_support)
+  target_sources(testsupport PRIVATE web/driver.cpp)
+  target_link_libraries(testsupport PUBLIC shell suite_gtest)
+  add_library(testsupport_web_main INTERFACE)
+  target_link_libraries(testsupport_web_main INTERFACE suite_gtest_main)
+  target_link_options(testsupport_web_main INTERFACE -sENVIRONMENT=web -sASSERTIONS=1
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free")
+endfunction()
+
 # The window tests whose cases are on the driver (testsupport/driver.h) run in the browser, each in
 # a page of its own, through the browser's driver (testsupport/web/driver.cpp); the others drive
 # Qt, and are not built here.

@@ -33,6 +33,13 @@ function(add_backend_shell)
   add_unit_test(win32_window_test MAIN plain SOURCES win32/tests/window_test.cpp LIBS shell testsupport)
 endfunction()
 
+# add_backend_test_support(): the window tests' driver on Win32, from testsupport/, by which the
+# cases written once for every backend run on the system's own windows.
+function(add_backend_test_support)
+  target_sources(testsupport PRIVATE win32/driver.cpp win32/input.h)
+  target_link_libraries(testsupport PUBLIC shell suite_gtest PRIVATE oleacc ole32 oleaut32 uuid gdi32 user32)
+endfunction()
+
 # The window tests whose cases are on the driver (testsupport/driver.h) need no main of their own;
 # the others drive Qt, and are not built here.
 function(backend_test_main kind out)
