@@ -23,6 +23,7 @@
 #include "shell/web/window.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/stack.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -145,10 +146,13 @@ public:
         return *this;
     }
     // Sends the request and waits for its answer, which the page gives once it has drawn the
-    // frame after the input.
+    // frame after the input. The handlers that ran meanwhile have left the stack pointer where the
+    // test had it (see above), or the test's own frames would no longer be safe.
     std::string Send() {
         const std::string json = json_ + '}';
+        const uintptr_t stack = emscripten_stack_get_current();
         uint8_t* answer = suite_drive(json.data(), static_cast<int>(json.size()));
+        EXPECT_EQ(emscripten_stack_get_current(), stack) << "the page's handlers moved the stack pointer";
         if (!answer) return {};
         uint32_t length = 0;
         std::memcpy(&length, answer, 4);
