@@ -82,7 +82,8 @@ public:
     virtual ::testing::AssertionResult ReturnedTo(const shell::TForm& form) = 0;
 
     // One press of a key, or of a letter 'A' to 'Z', with the modifiers held, to the control that
-    // has the focus; the second form sends it to the given control, wherever the focus is.
+    // has the focus; the second form sends it to the given control, wherever the focus is (in the
+    // browser, whose keys go to the focus alone, the control takes it, showing no focus ring).
     virtual void Press(Key key, unsigned held = kNone) = 0;
     virtual void Press(char letter, unsigned held) = 0;
     virtual void Press(const vcl::TControl& to, Key key) = 0;

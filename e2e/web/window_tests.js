@@ -66,6 +66,10 @@ function pageSide({ wasm, args }) {
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     instantiateWasm(imports, receive) {
+      if (typeof WebAssembly.Suspending !== 'function') {
+        window.suiteEnded(1, 'this browser cannot suspend WebAssembly (no WebAssembly.Suspending), which the driver needs');
+        return {};
+      }
       imports.env.suite_drive = new WebAssembly.Suspending(drive);
       WebAssembly.instantiateStreaming(fetch(wasm), imports).then(
         (result) => receive(result.instance, result.module),
