@@ -119,8 +119,9 @@ test('gcdlcm: typing at start replaces a, keypad Enter computes, Enter with a mo
 });
 
 // The focus that a mouse press gives a field leaves the cursor where the press put it, so typing
-// adds to the text; the focus that the keyboard gives it selects the whole text, so typing replaces it.
-test('gcdlcm: a press in a field places the cursor, Tab selects the whole text', async () => {
+// adds to the text; the focus that the keyboard gives it selects the whole text, so typing replaces
+// it; a press on the window elsewhere leaves the focus and the cursor where they were.
+test('gcdlcm: a press in a field places the cursor, Tab selects the whole text, the window keeps the focus', async () => {
   const p = await browser.open('gcdlcm');
   await p.click('EditB');  // right of the stored "24"
   await p.type('0');
@@ -131,6 +132,13 @@ test('gcdlcm: a press in a field places the cursor, Tab selects the whole text',
   await p.click('EditA');
   await p.type('5');
   assert.equal(await p.text('EditA'), '75');
+  // A press on the window off its controls, in its client area or on its caption, moves no focus.
+  const client = await p.page.locator('.client').boundingBox();
+  await p.page.mouse.click(client.x + 2, client.y + client.height - 2);
+  await p.page.locator('.window .title').click();
+  assert.equal(await p.focused(), 'EditA');
+  await p.type('0');
+  assert.equal(await p.text('EditA'), '750');
   assert.deepEqual(p.errors, []);
   await p.close();
 });
@@ -326,9 +334,15 @@ test('sortrace: the grid keeps to its cells at its edges, draws every row in vie
 });
 
 // Presses from outside the image reach it only while the left button is held since a press on it;
-// a right or middle button held on the image brings none.
+// a right or middle button held on the image brings none. The presses open none of the browser's
+// menus (each right press the image takes, this side of it or the other) and leave the focus on
+// "Smazat", as on the desktop, where an image takes no focus.
 test('inkpour: takes presses from outside only while the left button pressed on it is held', async () => {
   const p = await browser.open('inkpour');
+  await p.page.evaluate(() => {
+    window.menus = [];
+    addEventListener('contextmenu', (event) => window.menus.push(event.defaultPrevented));
+  });
   const mouse = p.page.mouse;
   const image = await p.control('Image1').boundingBox();
   const client = await p.page.locator('.client').boundingBox();
@@ -375,6 +389,8 @@ test('inkpour: takes presses from outside only while the left button pressed on 
   await mouse.click(...at(120, 300));  // one pixel; a polyline from outside would draw a line here
   await shownAfterPaint();
   assert.equal(await black(0, 200, 150, image.height), 1);
+  assert.deepEqual(await p.page.evaluate(() => window.menus), [true, true], 'a right press opened a menu');
+  assert.equal(await p.focused(), 'Button1', 'a press on the image took the focus from "Smazat"');
   assert.deepEqual(p.errors, []);
   await p.close();
 });
@@ -444,6 +460,22 @@ test('a page smaller than the window scrolls, the client area keeping its size',
   await p.click('Button1');  // "Start", reached by scrolling
   const golden = readPng('ridgeline/tests/golden/first_ridge.png');
   await until(async () => difference(await p.shown('Image1'), golden) === '', 'the first ridge');
+  await p.close();
+});
+
+// A refused text is quoted as it was typed, whatever characters of the page's own markup it holds.
+test('gcdlcm: a refused text is quoted as typed, markup and all', async () => {
+  const p = await browser.open('gcdlcm');
+  for (const text of ['<b>1</b>', '1 &amp; 2', '<img src=x>']) {
+    await p.control('EditA').fill(text);
+    await p.click('Button1');
+    const report = await until(() => p.report(), 'the report');
+    assert.equal(report.text, `'${text}' is not a valid integer value.`);
+    assert.equal(await p.page.locator('#report .report-text').evaluate((e) => e.children.length), 0, text);
+    await p.key('Enter');
+    await until(async () => (await p.report()) === null, 'the box to close');
+  }
+  assert.deepEqual(p.errors, []);
   await p.close();
 });
 

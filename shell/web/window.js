@@ -58,6 +58,11 @@ Module['quit'] = (status, reason) => {
     // Where the program's results are told to a screen reader (announceResult).
     const status = S.make('div', 'announcer', { role: 'status', 'aria-live': 'polite' });
     w.append(title, client, status);
+    // A press on the window itself, off its controls, leaves the focus where it was, as on the
+    // desktop, where only a control takes the focus.
+    w.addEventListener('mousedown', (event) => {
+      if (event.target === w || event.target === title || event.target === client) event.preventDefault();
+    });
     desktop().appendChild(w);
     const id = S.windows.length;
     S.windows.push({ element: w, title, client, status, stops: [], results: [] });
