@@ -368,9 +368,9 @@ std::vector<Figure> RidgelineFigures() {
 }
 
 // The pairs the subtractions run through, step by step, for a pair that meets quickly.
-std::string Walk(int32_t a, int32_t b) {
+std::string Walk(int32_t a, int32_t b, size_t most = 100) {
     std::vector<std::string> pairs = {Pt(a, b)};
-    while (a != b && pairs.size() < 100) {
+    while (a != b && pairs.size() < most) {
         if (b < a)
             a -= b;
         else
@@ -421,6 +421,9 @@ std::vector<Figure> GcdlcmFigures() {
          N(int64_t{46340} * 46340 < (int64_t{1} << 31) ? int64_t{46340} * 46340 : -1)},
         {g, "the message <span class=\"quote\">\"{}\"</span> (the",
          "se zprávou <span class=\"quote\">\"{}\"</span> a oba", Report("0", "5")},
+        // The pair that a step leaves as it was.
+        {g, "and the pair stays {} for ever.", "a dvojice zůstane navždy {}.",
+         Walk(0, 5, 2) == Pt(0, 5) + ", " + Pt(0, 5) ? Pt(0, 5) : "(moved on by a step: " + Walk(0, 5, 2) + ")"},
         {g, "-5 and -5 give {}.", "-5 a -5 dají {}.", results(-5, -5, " and "), results(-5, -5, " a ")},
         // No figure, only the claim: the pair is refused as 0 and 5 are, or the sentence is not found.
         {g, "{}-3 and 5 never meet", "ani {}-3 a 5 se nikdy nesetkají",
