@@ -10,7 +10,7 @@
 # window normally and ends with exit code 0 when asked to close; the installer's uninstaller
 # refuses while a program runs, and removes nothing then; the uninstall (as the installed-apps list
 # names it) leaves the prefix's files and registry as they were, but for a file of the user's in
-# the install folder and another program's folder beside it, which stay. Installing over the
+# the install folder and another program's folder and installed-apps entry beside it, which stay. Installing over the
 # previous version leaves one version; an installer whose Start-menu folder cannot be made says so
 # with a non-zero exit code. Each installer's manifest asks for the rights its way needs.
 # INSTALLER_PARTS (default "user machine msi upgrade failure") runs some of the parts alone.
@@ -218,16 +218,25 @@ export LOCPATH=$locales LC_ALL=C.UTF-8
 declare -A way_locale=([user]=cs_CZ.UTF-8 [machine]=C.UTF-8 [msi]=C.UTF-8)
 declare -A way_name=([user]="for the current user, in Czech" [machine]="for all users (/AllUsers)" [msi]="by the MSI")
 
-# Another program installed beside the suite, in each parent folder the suite installs to.
+# Another program installed beside the suite, in each parent folder the suite installs to, and
+# listed among the machine's installed apps (among the user's too in the upgrade part, so that here
+# the per-user uninstall finds that list as its install left it, and removes it when it is empty).
 other_programs=("$local_appdata\\Programs\\Another program" "$program_files\\Another program")
 for other in "${other_programs[@]}"; do
   mkdir -p "$(unix "$other")" && echo other > "$(unix "$other")/another.exe"
+done
+other_entries=("HKLM\\$uninstall_root\\another-program")
+for other in "${other_entries[@]}"; do
+  winecmd reg add "$other" /v DisplayName /d "Another program" /f > /dev/null
 done
 user_file_and_others_stay() {
   local other
   [ "$(cat "$instdir/my notes.txt" 2>/dev/null)" = mine ] || { echo "  $instdir/my notes.txt is gone"; return 1; }
   for other in "${other_programs[@]}"; do
     [ "$(cat "$(unix "$other")/another.exe" 2>/dev/null)" = other ] || { echo "  $other/another.exe is gone"; return 1; }
+  done
+  for other in "${other_entries[@]}"; do
+    [ "$(registry_value "$other" DisplayName)" = "Another program" ] || { echo "  $other is gone"; return 1; }
   done
 }
 
@@ -392,7 +401,7 @@ for way in user machine msi; do
     check "the uninstall leaves the files and the registry as before" false
     show_difference "$instdir" "$instdir/my notes.txt"
   fi
-  check "the user's own file and another program's folder stay" user_file_and_others_stay
+  check "the user's own file and another program's folder and entry stay" user_file_and_others_stay
   rm -f "$instdir/my notes.txt" && rmdir "$instdir"
 done
 
@@ -403,11 +412,18 @@ one_version() {
 }
 upgrade_part() {
   echo "  -- installed over version $(package previous_version)"
+  local other_entry="HKCU\\$uninstall_root\\another-program" had_list
+  had_list=$(winecmd reg query "HKCU\\$uninstall_root" > /dev/null 2>&1 && echo yes)
+  winecmd reg add "$other_entry" /v DisplayName /d "Another program" /f > /dev/null
   "$wine" "$(package previous_installer)" /S
   check "the installer over version $(package previous_version) ends with exit code 0" "$wine" "$installer" /S
   check "the installer over version $(package previous_version) leaves one version" one_version "${way_key[user]}"
   uninstall user
   wait_for 60 files_as_before
+  check "another program's entry among the user's installed apps stays" \
+    test "$(registry_value "$other_entry" DisplayName)" = "Another program"
+  winecmd reg delete "$other_entry" /f > /dev/null
+  [ -n "$had_list" ] || winecmd reg delete "HKCU\\$uninstall_root" /f > /dev/null
   "$wine" msiexec /i "$(package previous_msi)" /qn
   check "the MSI over version $(package previous_version) ends with exit code 0" "$wine" msiexec /i "$msi" /qn
   check "the MSI over version $(package previous_version) leaves one version" one_version "${way_key[msi]}"
@@ -444,6 +460,9 @@ failure_part() {
 
 for other in "${other_programs[@]}"; do
   rm -r "$(unix "$other")" && rmdir --ignore-fail-on-non-empty "$(dirname "$(unix "$other")")"
+done
+for other in "${other_entries[@]}"; do
+  winecmd reg delete "$other" /f > /dev/null
 done
 
 echo "  installer check: $((SECONDS - started)) s"

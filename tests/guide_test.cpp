@@ -562,7 +562,8 @@ TEST(Guide, HasTheSamePagesSectionsAndPicturesInBothLanguages) {
     const std::set<std::string> english = Files("en");
     EXPECT_EQ(english, Files("cs"));
     EXPECT_TRUE(english.contains("index.html"));
-    const std::regex id(R"re(id="([^"]+)")re"), picture(R"re(<img src="([^"]+)")re");
+    // A section by its heading's level and id, so that a heading of the other level shows too.
+    const std::regex id(R"re((<\w+[^>]* id="[^"]+"))re"), picture(R"re(<img src="([^"]+)")re");
     const std::regex link(R"re(href="([^"#]+)")re");
     for (const std::string& page : english) {
         const std::string en = Page("en", page), cs = Page("cs", page);
