@@ -329,6 +329,18 @@ test('sortrace: the grid keeps to its cells at its edges, draws every row in vie
   });
   const copied = await p.page.evaluate(() => navigator.clipboard.readText());
   assert.equal(copied, generated.map((v) => `${v}\t\t`).join('\n'), 'Ctrl+A copied other than columns 1 to 3');
+
+  // A drag whose button is let go outside the grid: moving over the grid afterwards selects no more.
+  const cell = (col, row) => grid.locator(`.cell[data-col="${col}"][data-row="${row}"]`);
+  await p.key('Control+Home');
+  await cell(1, 1).hover();
+  await p.page.mouse.down();
+  await cell(2, 2).hover();
+  await p.control('EditTimeBuble').hover();
+  await p.page.mouse.up();
+  await cell(3, 4).hover();
+  await p.key('Control+c');
+  assert.equal(await p.page.evaluate(() => navigator.clipboard.readText()), `${generated[1]}\t\n${generated[2]}\t`);
   assert.deepEqual(p.errors, []);
   await p.close();
 });
