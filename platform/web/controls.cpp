@@ -71,9 +71,10 @@ public:
     void Repaint() override { RequestPaint(Id()); }
     void TextDrawn(std::string_view text) override { AnnounceResult(Id(), text); }
 
-    // Every press on the image, and while the left button pressed on it is held every other.
-    void Pressed(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override {
-        owner_.MousePressed(button, shift, x, y);
+    // Every press on the page: the image takes those on it, and while the left button pressed on
+    // it is held every other (TImage::MousePressed).
+    bool Pressed(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override {
+        return owner_.MousePressed(button, shift, x, y);
     }
     void Released() override { owner_.MouseReleased(); }
 
@@ -178,12 +179,13 @@ EMSCRIPTEN_KEEPALIVE void web_changed(int id) {
 }
 
 // button: 0 left, 1 middle, 2 right, as the page numbers them; held: the keys and buttons held,
-// one bit each, in THeld's order.
-EMSCRIPTEN_KEEPALIVE void web_mouse_down(int id, int button, unsigned held, int x, int y) {
+// one bit each, in THeld's order. Returns whether the element took the press (1) or not (0).
+EMSCRIPTEN_KEEPALIVE int web_mouse_down(int id, int button, unsigned held, int x, int y) {
     const vcl::TMouseButton b = button == 2 ? vcl::mbRight : button == 1 ? vcl::mbMiddle : vcl::mbLeft;
     const vcl::THeld h{(held & 1) != 0, (held & 2) != 0,  (held & 4) != 0,
                        (held & 8) != 0, (held & 16) != 0, (held & 32) != 0};
-    if (Element* e = Element::Find(id)) e->Pressed(b, vcl::ShiftStateOf(h), x, y);
+    Element* e = Element::Find(id);
+    return e && e->Pressed(b, vcl::ShiftStateOf(h), x, y) ? 1 : 0;
 }
 
 // The left button's hold on the element has ended.

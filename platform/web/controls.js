@@ -128,7 +128,8 @@ var Suite = Suite || {};
 
   // Presses reach an image from mousedown, which a press of a second button while another is
   // held also fires (pointerdown does not). While the left button pressed on the image is held,
-  // the image holds the pointer, so presses elsewhere go to it and to nothing under them.
+  // the image holds the pointer, so presses elsewhere go to it and to nothing under them; which
+  // presses it takes, TImage::MousePressed says.
   S.imageMade = (e) => {
     e.addEventListener('contextmenu', (event) => event.preventDefault());
     const hold = (event) => {
@@ -165,10 +166,7 @@ var Suite = Suite || {};
       const r = image.getBoundingClientRect();
       // The pixel whose square holds the position: cut down, never rounded.
       const x = Math.floor(event.clientX - r.left), y = Math.floor(event.clientY - r.top);
-      const on = x >= 0 && y >= 0 && x < image.width && y < image.height;
-      if (!on && image.dataset.held !== '1') continue;
-      event.preventDefault();
-      S.call('web_mouse_down', Number(image.dataset.id), button, S.held(event), x, y);
+      if (S.call('web_mouse_down', Number(image.dataset.id), button, S.held(event), x, y)) event.preventDefault();
     }
   }, true);
 

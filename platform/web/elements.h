@@ -25,7 +25,8 @@ public:
 
     virtual void Clicked() {}
     virtual void Changed() {}
-    virtual void Pressed(TMouseButton, TShiftState, int32_t, int32_t) {}
+    // Whether the element took the press.
+    virtual bool Pressed(TMouseButton, TShiftState, int32_t, int32_t) { return false; }
     virtual void Released() {}
     virtual void Painting() {}
     // The text of a cell, and of a range of cells as Ctrl+C copies it, for a grid.
