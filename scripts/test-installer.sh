@@ -148,6 +148,14 @@ check "the installer's manifest asks for the highest rights the user has" asks_f
 check "the installer is DPI-aware" is_dpi_aware "$installer"
 check "the installer shows no NSIS branding line" bash -c "! strings -el '$installer' | grep -q 'Nullsoft Install System'"
 check "the MSI installs per machine, with elevated rights" msi_is_per_machine "$msi"
+# Windows Installer leaves a folder that it made and no table of the MSI removes (Wine's removes it
+# anyway, so the uninstall below cannot show it): the Start-menu folder is removed on uninstall.
+msi_removes_its_menu_folder() {
+  msiinfo export "$1" RemoveFile | tr -d '\r' |
+    awk -F'\t' '$4 == "MenuFolder" && $3 == "" && ($5 == 2 || $5 == 3) { found = 1 } END { exit !found }' ||
+    { echo "  no RemoveFile row for MenuFolder on uninstall"; return 1; }
+}
+check "the MSI removes its Start-menu folder when it is uninstalled" msi_removes_its_menu_folder "$msi"
 
 # Where Wine keeps the user's and the machine's files, as Windows names them.
 local_appdata=$(winecmd cmd /c echo %LOCALAPPDATA%)
