@@ -9,11 +9,12 @@ if(HAVE_LLD AND NOT CMAKE_CROSSCOMPILING)
 endif()
 
 # Precompiled headers, on by default (-DPRECOMPILE_HEADERS=OFF turns them off). Qt's headers, and
-# GoogleTest's, are then parsed once per build instead of once per source file. Every target gets the set of the
-# layer it compiles against, decided by the libraries whose headers it sees (followed through their
-# usage requirements, not through what is only linked): Qt Gui; Qt Widgets; either with
-# GoogleTest; Qt Widgets with GoogleTest and Qt Test; GoogleTest alone. The cores, and whatever
-# else sees neither, get none. A set holds only headers its targets could include themselves, so
+# GoogleTest's, are then parsed once per build instead of once per source file. Every target of
+# ours gets the set of the layer it compiles against (precompile_headers below, where it is
+# defined; the BuildFlagsByLayer test holds every compile to it), decided by the libraries whose
+# headers it sees (followed through their usage requirements, not through what is only linked):
+# Qt Gui; Qt Widgets; either with GoogleTest; Qt Widgets with GoogleTest and Qt Test; GoogleTest
+# alone. The cores, and whatever else sees neither, get none. A set holds only headers its targets could include themselves, so
 # the Gui layer still cannot reach a widget. Each set is compiled once, by a small target of its
 # own, and reused by every target of its layer: the flags of one build are the same for all of
 # them, and GCC refuses a header compiled with other macros (-Winvalid-pch says so).

@@ -186,4 +186,11 @@ function(finish_backend_programs)
   list(TRANSFORM toolkit_free REPLACE "^(.+)$" "$<TARGET_FILE:\\1>")
   add_test(NAME ToolkitFreeLayers COMMAND ${CMAKE_COMMAND} "-DFILES=${toolkit_free}" -P
     ${PROJECT_SOURCE_DIR}/cmake/no_toolkit_check.cmake)
+  # Every compile has its layer's flags and precompiled headers (cmake/build_speed.cmake), but
+  # Qt's generated resources (data), sortrace's benchmark anchors (their own alignments, no
+  # precompiled headers) and weston's module (built plain).
+  set(except "/\\.rcc/|/sortrace/bench_anchors\\.cpp$|/e2e/weston/")
+  add_test(NAME BuildFlagsByLayer COMMAND ${CMAKE_COMMAND} -DCOMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
+    -DSANITIZE=${SANITIZE} -DFULL_TEST_DEBUG_INFO=${FULL_TEST_DEBUG_INFO} -DPCH=${PRECOMPILE_HEADERS} "-DEXCEPT=${except}" -P
+    ${PROJECT_SOURCE_DIR}/cmake/layer_flags_check.cmake)
 endfunction()
