@@ -547,3 +547,19 @@ test('gcdlcm: runs from a host that serves its module without the WebAssembly ty
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// A caption is measured before its window is shown, from its text in the controls' font: the size
+// the program is given is the one the shown window lays it out at (its width rounded up).
+test('every caption measures as its window lays it out', async () => {
+  for (const program of ['bangcalc', 'gcdlcm', 'sortrace']) {
+    const p = await browser.open(program);
+    const sizes = await p.page.evaluate(() => Array.from(document.querySelectorAll('label.caption'), (e) => {
+      const r = e.getBoundingClientRect();
+      const measured = Suite.captionSize(Number(e.dataset.id));
+      return { text: e.textContent, laidOut: [Math.ceil(r.width), Math.ceil(r.height)], measured: [measured & 0xffff, measured >>> 16] };
+    }));
+    assert.ok(sizes.length >= 2, `${program}: ${sizes.length} captions`);
+    for (const s of sizes) assert.deepEqual(s.measured, s.laidOut, `${program}: "${s.text}"`);
+    await p.close();
+  }
+});

@@ -63,17 +63,20 @@ var Suite = Suite || {};
     }
   };
 
-  // Measured with its window laid out, as a caption is given its text before its window is shown
-  // (a hidden window's elements have no size); shown again within the same script, so nothing of
-  // it is ever drawn.
+  // A caption's size as the page lays it out: its text's in the controls' font (page.css: 11
+  // pixels, 13 to the line), the width rounded up. A caption is given its text before its window
+  // is shown, and a hidden window's elements have no size; measuring the text alone spares a
+  // layout of the whole window for every caption (2 ms of gcdlcm's start).
+  const captionFont = '11px "DejaVu Sans", Verdana, sans-serif';
+  let captionMeasure = null;
   S.captionSize = (id) => {
-    const e = S.elements[id];
-    const window = e.closest('.window');
-    const hidden = window.hidden;
-    window.hidden = false;
-    const r = e.getBoundingClientRect();
-    window.hidden = hidden;
-    return (Math.ceil(r.width) & 0xffff) | ((Math.ceil(r.height) & 0xffff) << 16);
+    const text = S.elements[id].textContent;
+    if (!text) return 0;
+    captionMeasure = captionMeasure || document.createElement('canvas').getContext('2d');
+    captionMeasure.font = captionFont;
+    const lines = text.split('\n');
+    const width = Math.max(...lines.map((line) => Math.ceil(captionMeasure.measureText(line).width)));
+    return (width & 0xffff) | (((13 * lines.length) & 0xffff) << 16);
   };
 
   S.setText = (id, text) => {
