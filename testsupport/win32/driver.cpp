@@ -497,9 +497,25 @@ public:
                 monitor.cbSize = sizeof monitor;
                 GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
                 s.screen = AreaOf(monitor.rcWork);
-                // The text is read once the box has drawn it.
+                // The text is read once the box has drawn it. The box is visible a moment before
+                // its thread has painted it (a paint asked from this thread is only queued there),
+                // so the label is read again, once that thread has taken its messages, until it
+                // shows more than its background.
                 UpdateWindow(label);
                 s.label = Picture(label);
+                const auto blank = [](const vcl::TCanvas& c) {
+                    for (int y = 0; y < c.Height(); ++y) {
+                        for (int x = 0; x < c.Width(); ++x) {
+                            if (c.Pixel(x, y) != c.Pixel(0, 0)) return false;
+                        }
+                    }
+                    return true;
+                };
+                while (blank(s.label) && std::chrono::steady_clock::now() < end) {
+                    SendMessageW(box, WM_NULL, 0, 0);
+                    std::this_thread::yield();
+                    s.label = Picture(label);
+                }
                 GetClientRect(label, &r);
                 s.labelRoom = r.right;
                 for (size_t from = 0; from <= text.size();) {
