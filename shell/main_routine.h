@@ -16,8 +16,11 @@ int RunProgram(int argc, char** argv, F*& window) {
     try {
         Application.CreateForm(window);
     } catch (const LayoutError& error) {
-        // A table that does not fit its window class is a build fault, not a user's error.
-        std::fprintf(stderr, "%s\n", error.what());
+        // A table that does not fit its window class is a build fault, not a user's error. Put,
+        // not printed: five of the six programs format nothing else, and their browser modules
+        // are 4 KiB smaller without printf.
+        std::fputs(error.what(), stderr);
+        std::fputc('\n', stderr);
         toolkit.End(1);
         return 1;
     }
