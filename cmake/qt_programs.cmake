@@ -1,6 +1,6 @@
-# The programs on the Qt backend (platform/qt/, shell/qt/). Each backend's file under cmake/ (this
-# one, win32_programs.cmake, web_programs.cmake) is the whole build of that backend and defines the
-# same six things, which the build calls and nothing else of a backend: add_backend_platform(),
+# The build on the Qt backend (platform/qt/, shell/qt/, testsupport/qt/). Each backend's file
+# under cmake/ (this one, win32_programs.cmake, web_programs.cmake) is the whole build of that
+# backend and defines the same six things, which the build calls and nothing else of a backend: add_backend_platform(),
 # add_backend_shell() and add_backend_test_support(), the backend's parts of those layers (from
 # platform/, shell/ and testsupport/, whose folders hold the sources) and their tests;
 # add_backend_program(name), the program and its window tests; backend_test_main(kind out), the

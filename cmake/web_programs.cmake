@@ -1,5 +1,5 @@
-# The programs on the browser backend (platform/web/, shell/web/; what this file defines:
-# cmake/qt_programs.cmake says): each a page of its own (<name>.html, from
+# The build on the browser backend (platform/web/, shell/web/, testsupport/web/; what this file
+# defines: cmake/qt_programs.cmake says), whose programs are each a page of its own (<name>.html, from
 # shell/web/program.html.in) with its program as <name>.js and <name>.wasm, beside index.html and
 # page.css, all in WEB_PAGES_DIR: the folder a static web host serves as it is.
 set(WEB_PAGES_DIR ${CMAKE_BINARY_DIR}/pages)

@@ -1,5 +1,5 @@
-# The programs on the Win32 backend (platform/win32/, shell/win32/): each one statically linked
-# .exe with no DLL beside it, its icon, manifest and version information in its resources
+# The build on the Win32 backend (platform/win32/, shell/win32/, testsupport/win32/), whose programs
+# are each one statically linked .exe with no DLL beside it, its icon, manifest and version information in its resources
 # (cmake/win32_resources.cmake). What this file defines: cmake/qt_programs.cmake says.
 enable_language(RC)
 include(${CMAKE_CURRENT_LIST_DIR}/win32_resources.cmake)
