@@ -475,14 +475,21 @@ test('a page smaller than the window scrolls, the client area keeping its size',
   await p.close();
 });
 
-// A refused text is quoted as it was typed, whatever characters of the page's own markup it holds.
+// A refused text is quoted as it was typed, whatever characters of the page's own markup it holds;
+// a right-to-left one in an isolate of its own direction after a left-to-right mark, so that the
+// sentence reads left to right around it; a NUL as a blank, as on the desktop.
 test('gcdlcm: a refused text is quoted as typed, markup and all', async () => {
   const p = await browser.open('gcdlcm');
-  for (const text of ['<b>1</b>', '1 &amp; 2', '<img src=x>']) {
+  const hebrew = '\u05e9\u05dc\u05d5\u05dd';
+  const cases = [
+    ['<b>1</b>', "'<b>1</b>'"], ['1 &amp; 2', "'1 &amp; 2'"], ['<img src=x>', "'<img src=x>'"],
+    [hebrew, `\u200e'\u2068${hebrew}\u2069'`], ['1\u00002', "'1 2'"],
+  ];
+  for (const [text, quoted] of cases) {
     await p.control('EditA').fill(text);
     await p.click('Button1');
     const report = await until(() => p.report(), 'the report');
-    assert.equal(report.text, `'${text}' is not a valid integer value.`);
+    assert.equal(report.text, `${quoted} is not a valid integer value.`);
     assert.equal(await p.page.locator('#report .report-text').evaluate((e) => e.children.length), 0, text);
     await p.key('Enter');
     await until(async () => (await p.report()) === null, 'the box to close');
