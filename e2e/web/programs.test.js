@@ -436,6 +436,27 @@ test('gcdlcm: used by the keyboard alone', async () => {
   await p.close();
 });
 
+// The index links each program's page by its menu entry's name, read in the list's own language.
+test('the index links every program\'s page by its name', async () => {
+  const page = await browser.browser.newPage();
+  await page.goto(browser.url('index.html'));
+  // Each link's text, and the languages its pieces of text are marked as.
+  const links = await page.locator('a').evaluateAll((all) => all.map((a) => {
+    const pieces = document.createTreeWalker(a, NodeFilter.SHOW_TEXT);
+    const langs = new Set();
+    while (pieces.nextNode()) langs.add(pieces.currentNode.parentElement.closest('[lang]').lang);
+    return { href: a.getAttribute('href'), text: a.textContent, lang: Array.from(langs).join() };
+  }));
+  const want = programs.map((program) => ({
+    href: `${program}.html`,
+    text: /\bMENU_NAME "([^"]+)"/.exec(fs.readFileSync(path.join(__dirname, '..', '..', program, 'CMakeLists.txt'), 'utf8'))[1],
+    lang: 'en',
+  }));
+  const byHref = (a, b) => a.href.localeCompare(b.href);
+  assert.deepEqual(links.sort(byHref), want.sort(byHref));
+  await page.close();
+});
+
 // The pages load nothing from elsewhere and keep nothing: every request goes to the folder they
 // came from, and no storage of the browser's holds anything afterwards.
 test('every page loads only what lies beside it and stores nothing', async () => {
