@@ -283,7 +283,9 @@ var Suite = Suite || {};
     const e = S.elements[id];
     if (!e) return;
     const g = e.grid;
-    // Writes from now on ask for a paint again (TStringGrid::Painting).
+    // Painted now (as when it takes the focus), it needs no paint at the next frame for what was
+    // asked before; writes from now on ask for one again (TStringGrid::Painting).
+    pending.delete(id);
     S.call('web_paint', id);
     const top = Math.floor(g.scroller.scrollTop / g.cellHeight);
     const count = Math.ceil(g.scroller.clientHeight / g.cellHeight) + 1;
