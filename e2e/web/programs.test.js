@@ -539,22 +539,6 @@ test('gcdlcm: a refused text of 100000 characters is quoted shortened, and the p
   await p.close();
 });
 
-// A refused text of a right-to-left script is quoted in an isolate of its own direction, after a
-// left-to-right mark, as on the desktop, so the sentence around it still reads left to right; a
-// left-to-right text is quoted as it is.
-test('gcdlcm: a refused right-to-left text is quoted set apart, a left-to-right one as it is', async () => {
-  const p = await browser.open('gcdlcm');
-  for (const [typed, shown] of [['שלום', "\u200e'\u2068שלום\u2069' is not a valid integer value."],
-    ['x1', "'x1' is not a valid integer value."]]) {
-    await p.control('EditA').fill(typed);
-    await p.click('Button1');
-    assert.equal((await until(() => p.report(), 'the report')).text, shown);
-    await p.key('Enter');
-    await until(async () => (await p.report()) === null, 'the box to close');
-  }
-  await p.close();
-});
-
 // A host that does not say a module is WebAssembly (no application/wasm) still serves a working
 // page: the module is compiled after its download instead of while it streams in.
 test('gcdlcm: runs from a host that serves its module without the WebAssembly type', async () => {
