@@ -64,9 +64,10 @@ class Browser {
 
   url(file) { return `http://127.0.0.1:${this.server.address().port}/${file}`; }
 
-  // The program's page, once its window is shown.
-  async open(program) {
-    const context = await this.browser.newContext({ locale: 'en-US' });
+  // The program's page, once its window is shown; `options` for the browser's context (its
+  // screen, for one).
+  async open(program, options = {}) {
+    const context = await this.browser.newContext({ locale: 'en-US', ...options });
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));

@@ -520,23 +520,26 @@ test('gcdlcm: a refused text is quoted as typed, markup and all', async () => {
 });
 
 // A long refused text is quoted shortened around an ellipsis, as on the desktop: its start and its
-// end, equally many characters of each, within a third of the screen.
+// end, equally many characters of each, within a third of the screen, a narrow one (a phone's,
+// 480 pixels) too.
 test('gcdlcm: a refused text of 100000 characters is quoted shortened, and the program goes on', async () => {
-  const p = await browser.open('gcdlcm');
-  const long = 'a'.repeat(50000) + 'b'.repeat(50000);
-  await p.control('EditA').fill(long);
-  assert.equal((await p.text('EditA')).length, 100000, 'the field has no length limit');
-  await p.click('Button1');
-  const report = await until(() => p.report(), 'the report');
-  const quoted = /^'(a+)\u2026(b+)' is not a valid integer value\.$/.exec(report.text);
-  assert.ok(quoted, `the report: ${report.text.slice(0, 80)}`);
-  assert.equal(quoted[1].length, quoted[2].length);
-  const width = await p.page.evaluate(() => window.screen.availWidth);
-  assert.ok(quoted[1].length > 3 && quoted[1].length * 2 * 6 < width / 3 + 20, `${quoted[1].length} of each`);
-  await p.key('Enter');
-  await until(async () => (await p.report()) === null, 'the box to close');
-  assert.deepEqual(p.errors, []);
-  await p.close();
+  for (const screen of [undefined, { width: 480, height: 800 }]) {
+    const p = await browser.open('gcdlcm', screen ? { screen } : {});
+    const long = 'a'.repeat(50000) + 'b'.repeat(50000);
+    await p.control('EditA').fill(long);
+    assert.equal((await p.text('EditA')).length, 100000, 'the field has no length limit');
+    await p.click('Button1');
+    const report = await until(() => p.report(), 'the report');
+    const quoted = /^'(a+)\u2026(b+)' is not a valid integer value\.$/.exec(report.text);
+    assert.ok(quoted, `the report: ${report.text.slice(0, 80)}`);
+    assert.equal(quoted[1].length, quoted[2].length);
+    const width = await p.page.evaluate(() => window.screen.availWidth);
+    assert.ok(quoted[1].length > 3 && quoted[1].length * 2 * 6 < width / 3 + 20, `${quoted[1].length} of each at ${width}`);
+    await p.key('Enter');
+    await until(async () => (await p.report()) === null, 'the box to close');
+    assert.deepEqual(p.errors, []);
+    await p.close();
+  }
 });
 
 // A host that does not say a module is WebAssembly (no application/wasm) still serves a working
