@@ -20,7 +20,7 @@ pkgs=("${run[@]}" pkg-config dpkg-dev libgtest-dev libgmock-dev googletest libbe
 # the unit tests built for it, Debian's Chromium, which the pages' tests drive headless, and
 # fonttools with brotli, which cut the pages' own DejaVu Sans down to the characters they show. npm
 # only where no node already brings its own (NodeSource's nodejs conflicts with Debian's npm).
-web=(emscripten chromium chromium-driver python3-fonttools python3-brotli)
+web=(emscripten chromium chromium-driver firefox-esr python3-fonttools python3-brotli)
 command -v npm > /dev/null || web+=(npm)
 pkgs+=("${web[@]}")
 if [ "${1:-}" = web ]; then

@@ -6,7 +6,10 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { Browser, until } = require('./launcher');
+const { Browser, until, engine } = require('./launcher');
+
+// The cases that read the browser's accessibility tree, where the browser opens it to a test.
+const readsTree = { skip: engine.lacks('tellsAccessibilityTree') };
 
 let browser;
 before(async () => { browser = await Browser.start(); });
@@ -51,7 +54,7 @@ async function tree(page) {
 }
 
 for (const [program, want] of Object.entries(programs)) {
-  test(`${program}: every control has the role and name it has on the desktop`, async () => {
+  test(`${program}: every control has the role and name it has on the desktop`, readsTree, async () => {
     const p = await browser.open(program);
     const t = await tree(p.page);
     assert.equal(t.find('region', want.caption).length, 1, 'the window, named by its caption');
@@ -74,7 +77,7 @@ for (const [program, want] of Object.entries(programs)) {
   });
 }
 
-test('bangcalc: each result is told once in the polite live region, the focus staying in n', async () => {
+test('bangcalc: each result is told once in the polite live region, the focus staying in n', readsTree, async () => {
   const p = await browser.open('bangcalc');
   const told = async () => {
     const t = await tree(p.page);
@@ -107,7 +110,7 @@ test('bangcalc: each result is told once in the polite live region, the focus st
   await p.close();
 });
 
-test('gcdlcm: both results of a press are told with their names; a refusal is an alert', async () => {
+test('gcdlcm: both results of a press are told with their names; a refusal is an alert', readsTree, async () => {
   const p = await browser.open('gcdlcm');
   await p.click('Button1');
   const region = () => p.page.locator('.announcer').textContent();

@@ -1,7 +1,9 @@
-// The programs' pages in Debian's headless Chromium, driven by playwright-core: what the desktop
-// suite's launchers are for its programs. Each test file starts one browser and one static web
-// server of its own (on a free port of the loopback), which end with it; the pages come from the
-// browser build's folder (PAGES, build-web/pages by default).
+// The programs' pages in a headless browser, driven by playwright-core: what the desktop suite's
+// launchers are for its programs. Each test file starts one browser and one static web server of
+// its own (on a free port of the loopback), which end with it; the pages come from the browser
+// build's folder (PAGES, build-web/pages by default). The browser is Debian's Chromium, or with
+// BROWSER=firefox Debian's Firefox ESR; what one of them cannot do for a case is said once here,
+// as a property of the browser, and a case that needs it is skipped with that property's reason.
 
 'use strict';
 
@@ -9,7 +11,44 @@ const http = require('node:http');
 const fs = require('node:fs');
 const path = require('node:path');
 const os = require('node:os');
-const { chromium } = require('playwright-core');
+const { chromium, firefox } = require('playwright-core');
+
+const engines = {
+  chromium: {
+    name: 'Chromium',
+    // Chromium's sandbox cannot start as root; elsewhere it stays on.
+    launch: () => chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      args: os.userInfo().uid === 0 ? ['--no-sandbox'] : [] }),
+    allowClipboard: (context) => context.grantPermissions(['clipboard-read', 'clipboard-write']),
+    tellsAccessibilityTree: true,
+    insertsTextAtOnce: true,
+    fractionalPointer: true,
+  },
+  // Through WebDriver BiDi (playwright-core's channel for a stock Firefox, which patches nothing).
+  // Its clipboard is open to the page by a preference instead of a permission.
+  firefox: {
+    name: 'Firefox',
+    launch: () => firefox.launch({ channel: 'moz-firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      firefoxUserPrefs: { 'dom.events.testing.asyncClipboard': true } }),
+    allowClipboard: async () => {},
+    tellsAccessibilityTree: false,
+    insertsTextAtOnce: false,
+    fractionalPointer: false,
+    // playwright's BiDi keyboard sends "Enter" as WebDriver's Enter key, which is the keypad's
+    // (code NumpadEnter), and knows no "NumpadEnter"; the main Enter is WebDriver's Return key,
+    // U+E006, which its insertText passes on as it is.
+    keys: { NumpadEnter: 'Enter', Enter: '\uE006' },
+  },
+};
+const engine = engines[process.env.BROWSER || 'chromium'];
+if (!engine) throw new Error(`BROWSER=${process.env.BROWSER}: no such browser (${Object.keys(engines).join(', ')})`);
+
+// Why a case that needs the property given cannot run in this browser (for a test's skip), or
+// false where it can.
+const reasons = {
+  tellsAccessibilityTree: 'its accessibility tree is not open to a test: WebDriver BiDi has no accessibility domain, and playwright\'s own role engine reads the page, not the browser\'s tree',
+};
+engine.lacks = (property) => (engine[property] ? false : `${engine.name}: ${reasons[property]}`);
 
 const pagesDir = process.env.PAGES || path.join(__dirname, '..', '..', 'build-web', 'pages');
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -56,9 +95,8 @@ class Browser {
   static async start(files) {
     const b = new Browser();
     b.server = await serve(files);
-    // Chromium's sandbox cannot start as root; elsewhere it stays on.
-    const args = os.userInfo().uid === 0 ? ['--no-sandbox'] : [];
-    b.browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+    b.engine = engine;
+    b.browser = await engine.launch();
     return b;
   }
 
@@ -96,16 +134,42 @@ class ProgramPage {
   control(name) { return this.page.locator(`[data-name="${name}"]`); }
   text(name) { return this.control(name).inputValue(); }
   async type(text) { await this.page.keyboard.type(text); }
-  async key(keys) { await this.page.keyboard.press(keys); }
+  // Keys as playwright names them ("Shift+Enter"), each sent as this browser's driver must.
+  async key(keys) {
+    const parts = keys.split('+');
+    const key = (engine.keys || {})[parts.pop()];
+    if (key === undefined) return this.page.keyboard.press(keys);
+    for (const m of parts) await this.page.keyboard.down(m);
+    if (key.length === 1) await this.page.keyboard.insertText(key); else await this.page.keyboard.press(key);
+    for (const m of parts.reverse()) await this.page.keyboard.up(m);
+  }
+  // A field's whole text replaced by the text given, as by a paste: one change, however long the
+  // text (a browser that types what playwright inserts gets it through the clipboard).
+  async fill(name, text) {
+    if (engine.insertsTextAtOnce) return this.control(name).fill(text);
+    await this.allowClipboard();
+    await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await this.control(name).focus();
+    await this.key('Control+a');
+    await this.key('Control+v');
+  }
+  allowClipboard() { return engine.allowClipboard(this.page.context()); }
   async click(name) { await this.control(name).click(); }
   // The name of the control with the focus ("" where none of the window's has it).
   focused() { return this.page.evaluate(() => document.activeElement?.dataset?.name || ''); }
+
+  // The point of the page on the pixel given of an element's box: the pixel's middle, or its corner
+  // where the browser takes the pointer's position in whole pixels (Firefox rounds 165.5 to 166).
+  at(box, x, y) {
+    const d = engine.fractionalPointer ? 0.5 : 0;
+    return [box.x + x + d, box.y + y + d];
+  }
 
   // A press on the image at a pixel of its surface, with the button given ('left', 'right', 'middle').
   async press(image, x, y, button = 'left', modifiers = []) {
     const box = await this.control(image).boundingBox();
     for (const m of modifiers) await this.page.keyboard.down(m);
-    await this.page.mouse.click(box.x + x + 0.5, box.y + y + 0.5, { button });
+    await this.page.mouse.click(...this.at(box, x, y), { button });
     for (const m of modifiers) await this.page.keyboard.up(m);
   }
 
@@ -135,4 +199,4 @@ class ProgramPage {
   async close() { await this.page.context().close(); }
 }
 
-module.exports = { Browser, until, pagesDir };
+module.exports = { Browser, until, pagesDir, engine };

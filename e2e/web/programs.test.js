@@ -222,7 +222,7 @@ test('ridgeline: Start paints the run\'s first ridge to the client width, as the
 // selected range, by keys or by the mouse, as rows of tab-separated cells.
 test('sortrace: races, fills its fields, and its grid takes the keys and copies its selection', async () => {
   const p = await browser.open('sortrace');
-  await p.page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await p.allowClipboard();
   await p.click('Button1');  // "Generování"
   await p.click('Button2');  // "BubleSort"
   await p.click('Button4');  // "QuickSort"
@@ -288,7 +288,7 @@ test('sortrace: races, fills its fields, and its grid takes the keys and copies 
 // its grid line), also where the view begins inside a row.
 test('sortrace: the grid keeps to its cells at its edges, draws every row in view, and Ctrl+A selects all', async () => {
   const p = await browser.open('sortrace');
-  await p.page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await p.allowClipboard();
   await p.click('Button1');  // "Generování"
   const grid = p.control('StringGrid1');
   const scroller = grid.locator('.scroller');
@@ -358,7 +358,7 @@ test('inkpour: takes presses from outside only while the left button pressed on 
   const mouse = p.page.mouse;
   const image = await p.control('Image1').boundingBox();
   const client = await p.page.locator('.client').boundingBox();
-  const at = (x, y) => [image.x + x + 0.5, image.y + y + 0.5];
+  const at = (x, y) => p.at(image, x, y);
   const outside = [client.x + 40.5, client.y + 300.5];  // left of the image, below "Smazat"
   const black = async (x0, y0, x1, y1) => {
     const shown = await p.shown('Image1');
@@ -466,8 +466,9 @@ test('every page loads only what lies beside it and stores nothing', async () =>
     const origin = new URL(browser.url('')).origin;
     const elsewhere = p.requests.filter((url) => new URL(url).origin !== origin);
     assert.deepEqual(elsewhere, [], program);
-    // The controls' font is the pages' own, loaded before the window was made.
-    assert.deepEqual(await p.page.evaluate(() => Array.from(document.fonts).map((f) => [f.family, f.status])),
+    // The controls' font is the pages' own, loaded before the window was made (its family named
+    // with the quotes or without, as the browser writes it).
+    assert.deepEqual(await p.page.evaluate(() => Array.from(document.fonts).map((f) => [f.family.replace(/^"(.*)"$/, '$1'), f.status])),
       [['DejaVu Sans', 'loaded']], program);
     const stored = await p.page.evaluate(async () => ({
       local: localStorage.length, session: sessionStorage.length, cookies: document.cookie,
@@ -526,7 +527,7 @@ test('gcdlcm: a refused text of 100000 characters is quoted shortened, and the p
   for (const screen of [undefined, { width: 480, height: 800 }]) {
     const p = await browser.open('gcdlcm', screen ? { screen } : {});
     const long = 'a'.repeat(50000) + 'b'.repeat(50000);
-    await p.control('EditA').fill(long);
+    await p.fill('EditA', long);
     assert.equal((await p.text('EditA')).length, 100000, 'the field has no length limit');
     await p.click('Button1');
     const report = await until(() => p.report(), 'the report');

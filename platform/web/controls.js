@@ -220,10 +220,6 @@ var Suite = Suite || {};
     scroller.addEventListener('scroll', () => S.requestPaint(id));
     e.addEventListener('focus', () => S.gridFocused(e));
     e.addEventListener('keydown', (event) => S.gridKey(e, event));
-    e.addEventListener('copy', (event) => {
-      event.clipboardData.setData('text/plain', S.gridSelectionText(e));
-      event.preventDefault();
-    });
     let dragging = false;
     e.addEventListener('mousedown', (event) => {
       const cell = S.cellAt(e, event);
@@ -239,6 +235,16 @@ var Suite = Suite || {};
       if (cell) S.gridSelect(e, cell, true);
     });
   };
+
+  // Ctrl+C copies the selection of the grid that has the focus. The document listens, since
+  // browsers differ in where they fire the copy: Chromium at the focused element, Firefox at the
+  // page's text selection, which is the body where none is.
+  document.addEventListener('copy', (event) => {
+    const e = document.activeElement;
+    if (!e || !e.grid) return;
+    event.clipboardData.setData('text/plain', S.gridSelectionText(e));
+    event.preventDefault();
+  });
 
   S.configureGrid = (id, settings) => {
     const e = S.elements[id];
