@@ -2,8 +2,9 @@
 // launchers are for its programs. Each test file starts one browser and one static web server of
 // its own (on a free port of the loopback), which end with it; the pages come from the browser
 // build's folder (PAGES, build-web/pages by default). The browser is Debian's Chromium, or with
-// BROWSER=firefox Debian's Firefox ESR; what one of them cannot do for a case is said once here,
-// as a property of the browser, and a case that needs it is skipped with that property's reason.
+// TEST_BROWSER=firefox Debian's Firefox ESR; what one of them cannot do for a case is said once
+// here, as a property of the browser, and a case that needs it is skipped with that property's
+// reason.
 
 'use strict';
 
@@ -23,6 +24,7 @@ const engines = {
     tellsAccessibilityTree: true,
     insertsTextAtOnce: true,
     fractionalPointer: true,
+    typesNul: true,
   },
   // Through WebDriver BiDi (playwright-core's channel for a stock Firefox, which patches nothing).
   // Its clipboard is open to the page by a preference instead of a permission.
@@ -34,19 +36,21 @@ const engines = {
     tellsAccessibilityTree: false,
     insertsTextAtOnce: false,
     fractionalPointer: false,
+    typesNul: false,
     // playwright's BiDi keyboard sends "Enter" as WebDriver's Enter key, which is the keypad's
     // (code NumpadEnter), and knows no "NumpadEnter"; the main Enter is WebDriver's Return key,
     // U+E006, which its insertText passes on as it is.
     keys: { NumpadEnter: 'Enter', Enter: '\uE006' },
   },
 };
-const engine = engines[process.env.BROWSER || 'chromium'];
-if (!engine) throw new Error(`BROWSER=${process.env.BROWSER}: no such browser (${Object.keys(engines).join(', ')})`);
+const engine = engines[process.env.TEST_BROWSER || 'chromium'];
+if (!engine) throw new Error(`TEST_BROWSER=${process.env.TEST_BROWSER}: no such browser (${Object.keys(engines).join(', ')})`);
 
 // Why a case that needs the property given cannot run in this browser (for a test's skip), or
 // false where it can.
 const reasons = {
   tellsAccessibilityTree: 'its accessibility tree is not open to a test: WebDriver BiDi has no accessibility domain, and playwright\'s own role engine reads the page, not the browser\'s tree',
+  typesNul: 'its fields drop a U+0000 typed or pasted, so none can hold one',
 };
 engine.lacks = (property) => (engine[property] ? false : `${engine.name}: ${reasons[property]}`);
 

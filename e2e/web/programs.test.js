@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { Browser, until } = require('./launcher');
+const { Browser, until, engine } = require('./launcher');
 const { readPng, difference, countColor } = require('./surfaces');
 
 const programs = ['bangcalc', 'gcdlcm', 'inkpour', 'ridgeline', 'sortrace', 'trigasket'];
@@ -500,13 +500,14 @@ test('a page smaller than the window scrolls, the client area keeping its size',
 // A refused text is quoted as it was typed, whatever characters of the page's own markup it holds;
 // a right-to-left one in an isolate of its own direction after a left-to-right mark, so that the
 // sentence reads left to right around it; a NUL as a blank, as on the desktop.
-test('gcdlcm: a refused text is quoted as typed, markup and all', async () => {
+test('gcdlcm: a refused text is quoted as typed, markup and all', async (t) => {
   const p = await browser.open('gcdlcm');
   const hebrew = '\u05e9\u05dc\u05d5\u05dd';
   const cases = [
     ['<b>1</b>', "'<b>1</b>'"], ['1 &amp; 2', "'1 &amp; 2'"], ['<img src=x>', "'<img src=x>'"],
-    [hebrew, `\u200e'\u2068${hebrew}\u2069'`], ['1\u00002', "'1 2'"],
+    [hebrew, `\u200e'\u2068${hebrew}\u2069'`], ...(engine.typesNul ? [['1\u00002', "'1 2'"]] : []),
   ];
+  if (!engine.typesNul) t.diagnostic(`the NUL left out: ${engine.lacks('typesNul')}`);
   for (const [text, quoted] of cases) {
     await p.control('EditA').fill(text);
     await p.click('Button1');
