@@ -25,6 +25,7 @@ const engines = {
     insertsTextAtOnce: true,
     fractionalPointer: true,
     typesNul: true,
+    opensFromDisk: false,
   },
   // Through WebDriver BiDi (playwright-core's channel for a stock Firefox, which patches nothing).
   // Its clipboard is open to the page by a preference instead of a permission.
@@ -37,6 +38,7 @@ const engines = {
     insertsTextAtOnce: false,
     fractionalPointer: false,
     typesNul: false,
+    opensFromDisk: true,
     // playwright's BiDi keyboard sends "Enter" as WebDriver's Enter key, which is the keypad's
     // (code NumpadEnter), and knows no "NumpadEnter"; the main Enter is WebDriver's Return key,
     // U+E006, which its insertText passes on as it is.
@@ -51,6 +53,7 @@ if (!engine) throw new Error(`TEST_BROWSER=${process.env.TEST_BROWSER}: no such 
 const reasons = {
   tellsAccessibilityTree: 'its accessibility tree is not open to a test: WebDriver BiDi has no accessibility domain, and playwright\'s own role engine reads the page, not the browser\'s tree',
   typesNul: 'its fields drop a U+0000 typed or pasted, so none can hold one',
+  opensFromDisk: 'a page opened from the disk (file://) gets neither its module nor its font, which it takes for requests to another origin',
 };
 engine.lacks = (property) => (engine[property] ? false : `${engine.name}: ${reasons[property]}`);
 

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { Browser, until, engine } = require('./launcher');
+const { Browser, until, engine, pagesDir } = require('./launcher');
 const { readPng, difference, countColor } = require('./surfaces');
 
 const programs = ['bangcalc', 'gcdlcm', 'inkpour', 'ridgeline', 'sortrace', 'trigasket'];
@@ -561,6 +561,21 @@ test('gcdlcm: runs from a host that serves its module without the WebAssembly ty
   await page.locator('[data-name="Button1"]').click();  // "Vypocet"
   await until(async () => (await page.locator('[data-name="EditD"]').inputValue()) === '6', 'D(a,b) computed');
   assert.ok(served.length > 0, 'the module came by the route');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Opened straight from the disk, where the browser lets a page so opened load what lies beside
+// it, a page works as from a web host, its font included.
+test('gcdlcm: runs opened from the disk', { skip: engine.lacks('opensFromDisk') }, async () => {
+  const context = await browser.browser.newContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`file://${path.join(pagesDir, 'gcdlcm.html')}`);
+  await page.locator('[data-name="Button1"]').click();  // "Vypocet"
+  await until(async () => (await page.locator('[data-name="EditD"]').inputValue()) === '6', 'D(a,b) computed');
+  assert.deepEqual(await page.evaluate(() => Array.from(document.fonts, (f) => f.status)), ['loaded']);
   assert.deepEqual(errors, []);
   await context.close();
 });
