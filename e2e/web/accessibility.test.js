@@ -18,13 +18,13 @@ after(async () => { await browser.close(); });
 // The window's caption, its buttons, and its fields by the names the desktop gives them (the
 // caption beside each, or the table's own name).
 const programs = {
-  bangcalc: { caption: 'Faktoriál', buttons: [], fields: ['n=', 'n!='] },
-  gcdlcm: { caption: 'Form1', buttons: ['Vypocet', 'Konec'], fields: ['a=', 'b=', 'D(a,b)=', 'n(a,b)='] },
-  trigasket: { caption: 'Control Panel ', buttons: ['Draw', 'Exit'], fields: [] },
-  ridgeline: { caption: 'Control Panel', buttons: ['Start', 'Exit'], fields: [] },
-  inkpour: { caption: 'Form1', buttons: ['Smazat'], fields: [] },
+  bangcalc: { caption: 'Faktoriál', language: 'cs', buttons: [], fields: ['n=', 'n!='] },
+  gcdlcm: { caption: 'Form1', language: 'cs', buttons: ['Vypocet', 'Konec'], fields: ['a=', 'b=', 'D(a,b)=', 'n(a,b)='] },
+  trigasket: { caption: 'Control Panel ', language: 'en', buttons: ['Draw', 'Exit'], fields: [] },
+  ridgeline: { caption: 'Control Panel', language: 'en', buttons: ['Start', 'Exit'], fields: [] },
+  inkpour: { caption: 'Form1', language: 'cs', buttons: ['Smazat'], fields: [] },
   sortrace: {
-    caption: 'Uspořádání posloupnosti', buttons: ['BubleSort', 'Generování', 'QuickSort'],
+    caption: 'Uspořádání posloupnosti', language: 'cs', buttons: ['BubleSort', 'Generování', 'QuickSort'],
     fields: ['BubleSort time', 'BubleSort time in ms', 'QuickSort time', 'QuickSort time in ms'],
     grid: { rows: 10000, cols: 4 },
   },
@@ -76,6 +76,30 @@ for (const [program, want] of Object.entries(programs)) {
     await p.close();
   });
 }
+
+// A reader speaks each text in the language it is marked with: the window's caption, controls and
+// told results in the program's (Czech or English), the page's own texts (the line shown once the
+// program has ended, the report box's message) in English.
+test('every page marks its window in the program\'s language and its own texts as English', async () => {
+  for (const [program, want] of Object.entries(programs)) {
+    const p = await browser.open(program);
+    const marked = await p.page.evaluate(() => {
+      const lang = (e) => e.closest('[lang]').lang;
+      const w = document.querySelector('.window');
+      return {
+        page: document.documentElement.lang,
+        window: [w, w.querySelector('.title'), w.querySelector('.announcer'), ...w.querySelectorAll('.control')]
+          .map(lang),
+        own: [document.getElementById('ended'), document.getElementById('report-text')].map(lang),
+      };
+    });
+    assert.equal(marked.page, 'en', program);
+    assert.ok(marked.window.length > 3, program);
+    assert.deepEqual([...new Set(marked.window)], [want.language], program);
+    assert.deepEqual(marked.own, ['en', 'en'], program);
+    await p.close();
+  }
+});
 
 test('bangcalc: each result is told once in the polite live region, the focus staying in n', readsTree, async () => {
   const p = await browser.open('bangcalc');
