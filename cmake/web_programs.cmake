@@ -51,12 +51,15 @@ function(backend_test_main kind out)
   endif()
 endfunction()
 
-# A window test runs in headless Chromium: e2e/web/window_tests.js opens it in a page, drives it
-# and ends with GoogleTest's status.
+# A window test runs in headless Chromium, and as firefox.<name> in headless Firefox ESR:
+# e2e/web/window_tests.js opens it in a page, drives it and ends with GoogleTest's status.
 function(add_backend_test name)
   add_test(NAME ${name} COMMAND node ${PROJECT_SOURCE_DIR}/e2e/web/window_tests.js $<TARGET_FILE:${name}>
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/e2e/web)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "PAGES=${WEB_PAGES_DIR}" TIMEOUT 300)
+  add_test(NAME firefox.${name} COMMAND node ${PROJECT_SOURCE_DIR}/e2e/web/window_tests.js $<TARGET_FILE:${name}>
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/e2e/web)
+  set_tests_properties(firefox.${name} PROPERTIES ENVIRONMENT "PAGES=${WEB_PAGES_DIR};TEST_BROWSER=firefox" TIMEOUT 300)
 endfunction()
 
 # add_backend_program(name): the program from its folder's main.cpp, and its page.

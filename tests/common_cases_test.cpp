@@ -206,7 +206,8 @@ TEST(TableCheck, RefusesATableThatDiffersFromTheWindowInOneThing) {
     struct Change {
         const char* what;
         std::function<void(shell::LayoutTable&)> change;
-        const char* named;  // what the refusal says
+        const char* named;   // what the refusal says
+        bool heard = false;  // the difference is heard by a reader only
     };
     const auto row = [](shell::LayoutTable& table, std::string_view control) -> shell::Row& {
         return *std::find_if(table.begin(), table.end(), [&](const shell::Row& r) { return r.control == control; });
@@ -219,13 +220,14 @@ TEST(TableCheck, RefusesATableThatDiffersFromTheWindowInOneThing) {
         {"another tab order, the last still last", [&](auto& t) { row(t, "EditN").properties.tabOrder = 11; },
          "EditN has tab order 5"},
         {"another name for a reader", [&](auto& t) { row(t, "EditA").properties.name = "x="; },
-         "EditA is announced as \"a=\""},
+         "EditA is announced as \"a=\"", true},
         {"a control the table lacks", [](auto& t) { t.pop_back(); }, "10 controls built for 9 rows"},
     };
     gcdlcm::TForm1* form = nullptr;
     const auto window = Open(form);
     ASSERT_TRUE(testsupport::BuiltAsTableSays(TheDriver(), *form, gcdlcm::TForm1::Layout()));
     for (const Change& c : changes) {
+        if (c.heard && !TheDriver().TellsReaders()) continue;  // the check cannot hear it either
         shell::LayoutTable table = gcdlcm::TForm1::Layout();
         c.change(table);
         const ::testing::AssertionResult checked = testsupport::BuiltAsTableSays(TheDriver(), *form, table);

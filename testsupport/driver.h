@@ -143,6 +143,10 @@ public:
     // Whether the user can drag a window's side (SetClientWidth): a page's window keeps the size
     // its table gives.
     virtual bool ResizesWindows() const = 0;
+    // Whether a test can read what a screen reader is told (Announce, ColumnNames,
+    // HearsWholeValue): the desktop's accessibility interfaces; a browser's tree only where its
+    // protocol opens it to a test (Chromium's DevTools do, Firefox's WebDriver BiDi does not).
+    virtual bool TellsReaders() const = 0;
 
     // Runs action; when a report box opens meanwhile, notes what it shows and presses its OK
     // button. What the first box showed, or nothing where none opened.

@@ -73,7 +73,7 @@ std::string TextOf(vcl::TControl* control) {
             return fail() << name << " shows \"" << TextOf(c) << "\", not \"" << row.text << "\"";
         if (c->TabOrder != row.properties.tabOrder)
             return fail() << name << " has tab order " << c->TabOrder << ", not " << row.properties.tabOrder;
-        if (!row.properties.name.empty()) {
+        if (!row.properties.name.empty() && ui.TellsReaders()) {
             const std::string heard = ui.Announce(*c).name;
             if (heard != row.properties.name)
                 return fail() << name << " is announced as \"" << heard << "\", not \"" << row.properties.name << "\"";
@@ -82,7 +82,8 @@ std::string TextOf(vcl::TControl* control) {
             const vcl::TStringGrid::Settings& shape = *row.properties.grid;
             if (grid->ColCount() != shape.colCount || grid->RowCount() != shape.rowCount)
                 return fail() << name << " has " << grid->ColCount() << " columns and " << grid->RowCount() << " rows";
-            if (!shape.columnNames.empty() && ui.TellsRole(Role::Table) && ui.ColumnNames(*grid) != shape.columnNames)
+            if (!shape.columnNames.empty() && ui.TellsReaders() && ui.TellsRole(Role::Table) &&
+                ui.ColumnNames(*grid) != shape.columnNames)
                 return fail() << name << "'s columns are not announced by the names its row gives";
         }
         if (c->TabStop() && row.properties.tabOrder >= 0) stops.push_back({row.properties.tabOrder, c});

@@ -131,6 +131,23 @@ class Browser {
   }
 }
 
+// Keys as playwright names them ("Shift+Enter"), sent to the page as this browser's driver must.
+async function press(page, keys) {
+  const parts = keys.split('+');
+  const key = (engine.keys || {})[parts.pop()];
+  if (key === undefined) return page.keyboard.press(keys);
+  for (const m of parts) await page.keyboard.down(m);
+  if (key.length === 1) await page.keyboard.insertText(key); else await page.keyboard.press(key);
+  for (const m of parts.reverse()) await page.keyboard.up(m);
+}
+
+// The point of the page on the pixel given of a box: the pixel's middle, or its corner where the
+// browser takes the pointer's position in whole pixels (Firefox rounds 165.5 to 166).
+function pointAt(box, x, y) {
+  const d = engine.fractionalPointer ? 0.5 : 0;
+  return [box.x + x + d, box.y + y + d];
+}
+
 // A program's window in its page: its controls by their names in the window's table.
 class ProgramPage {
   constructor(page, errors) {
@@ -141,15 +158,7 @@ class ProgramPage {
   control(name) { return this.page.locator(`[data-name="${name}"]`); }
   text(name) { return this.control(name).inputValue(); }
   async type(text) { await this.page.keyboard.type(text); }
-  // Keys as playwright names them ("Shift+Enter"), each sent as this browser's driver must.
-  async key(keys) {
-    const parts = keys.split('+');
-    const key = (engine.keys || {})[parts.pop()];
-    if (key === undefined) return this.page.keyboard.press(keys);
-    for (const m of parts) await this.page.keyboard.down(m);
-    if (key.length === 1) await this.page.keyboard.insertText(key); else await this.page.keyboard.press(key);
-    for (const m of parts.reverse()) await this.page.keyboard.up(m);
-  }
+  key(keys) { return press(this.page, keys); }
   // A field's whole text replaced by the text given, as by a paste: one change, however long the
   // text (a browser that types what playwright inserts gets it through the clipboard).
   async fill(name, text) {
@@ -165,12 +174,7 @@ class ProgramPage {
   // The name of the control with the focus ("" where none of the window's has it).
   focused() { return this.page.evaluate(() => document.activeElement?.dataset?.name || ''); }
 
-  // The point of the page on the pixel given of an element's box: the pixel's middle, or its corner
-  // where the browser takes the pointer's position in whole pixels (Firefox rounds 165.5 to 166).
-  at(box, x, y) {
-    const d = engine.fractionalPointer ? 0.5 : 0;
-    return [box.x + x + d, box.y + y + d];
-  }
+  at(box, x, y) { return pointAt(box, x, y); }
 
   // A press on the image at a pixel of its surface, with the button given ('left', 'right', 'middle').
   async press(image, x, y, button = 'left', modifiers = []) {
@@ -206,4 +210,4 @@ class ProgramPage {
   async close() { await this.page.context().close(); }
 }
 
-module.exports = { Browser, until, pagesDir, engine };
+module.exports = { Browser, until, pagesDir, engine, press, pointAt };

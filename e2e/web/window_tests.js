@@ -1,5 +1,7 @@
 // Runs one window test built for the browser (a GoogleTest program on the driver of
-// testsupport/web/driver.cpp) in headless Chromium, and ends with its status:
+// testsupport/web/driver.cpp) in headless Chromium (Firefox ESR with TEST_BROWSER=firefox, whose
+// accessibility tree is not open to a test: the cases that hear a control skip there), and ends
+// with its status:
 //
 //     node window_tests.js build-web/bangcalc/bangcalc_window_test.js [--gtest_filter=...]
 //
@@ -14,7 +16,7 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
-const { Browser, until } = require('./launcher');
+const { Browser, until, engine, press, pointAt } = require('./launcher');
 const { decodePng } = require('./surfaces');
 
 const [testScript, ...testArguments] = process.argv.slice(2);
@@ -28,7 +30,8 @@ const files = {
 
 // In the page, before its script: the module instantiated with suite_drive suspending, and main
 // called once the runtime is up.
-function pageSide({ wasm, args }) {
+function pageSide({ wasm, args, tellsReaders }) {
+  window.suiteTellsReaders = tellsReaders;
   const heap = (bytes) => {
     const at = Module._malloc(4 + bytes.length);
     Module.HEAPU32[at >> 2] = bytes.length;
@@ -122,17 +125,17 @@ async function drive(page, cdp, r) {
       await page.bringToFront();
       break;
     case 'key':
-      await page.keyboard.press([...held, r.key].join('+'));
+      await press(page, [...held, r.key].join('+'));
       break;
     case 'type':
       await page.keyboard.type(r.text);
       break;
     case 'click':
-      await page.mouse.click(r.x + 0.5, r.y + 0.5, { button: buttons[r.button], clickCount: r.count });
+      await page.mouse.click(...pointAt(r, 0, 0), { button: buttons[r.button], clickCount: r.count });
       break;
     case 'mouse':
       for (const m of held) await page.keyboard.down(m);
-      await page.mouse.move(r.x + 0.5, r.y + 0.5);
+      await page.mouse.move(...pointAt(r, 0, 0));
       if (r.down) await page.mouse.down({ button: buttons[r.button] });
       else await page.mouse.up({ button: buttons[r.button] });
       for (const m of held) await page.keyboard.up(m);
@@ -191,11 +194,13 @@ function settle(page) {
 async function main() {
   const browser = await Browser.start(files);
   const context = await browser.browser.newContext({ locale: 'en-US', viewport: { width: 1280, height: 1024 } });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await engine.allowClipboard(context);
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  // The page has the browser's focus only while it is in front, as a window has the system's.
-  await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+  // Chromium's DevTools, for its accessibility tree; there the page has the browser's focus only
+  // while it is in front, as a window has the system's, once its focus emulation is off (Firefox
+  // gives a page in the background no focus anyway).
+  const cdp = engine.tellsAccessibilityTree ? await context.newCDPSession(page) : null;
+  if (cdp) await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: false });
   // GoogleTest's output (the module's print, printErr) and the page's errors.
   page.on('console', (message) => {
     if (message.type() === 'log' || message.type() === 'error') console.log(message.text());
@@ -206,7 +211,8 @@ async function main() {
   page.on('crash', () => end({ status: 1, error: 'the page crashed' }));
   await page.exposeBinding('suiteEnded', (_, status, error) => end({ status, error }));
   await page.exposeBinding('suiteDrive', (_, request) => drive(page, cdp, request));
-  await page.addInitScript(pageSide, { wasm: `${name}.wasm`, args: [name, ...testArguments] });
+  await page.addInitScript(pageSide, { wasm: `${name}.wasm`, args: [name, ...testArguments],
+    tellsReaders: engine.tellsAccessibilityTree });
   await page.goto(browser.url(`${name}.html`));
   // A test that never ends fails here, before CTest's own limit would leave the browser running.
   const limit = setTimeout(() => end({ status: 1, error: `${name} did not end within ${limitSeconds} s` }),

@@ -38,6 +38,7 @@ size_t Count(const std::string& text, const std::string& part) {
 }  // namespace
 
 TEST_F(Gcdlcm, AScreenReaderHearsEachFieldByTheCaptionBesideIt) {
+    if (!ui.TellsReaders()) GTEST_SKIP() << ui.Name() << " opens no accessibility tree to the test";
     const testsupport::Heard window = ui.Announce(*form);
     EXPECT_EQ(window.role, testsupport::Role::Window);
     EXPECT_EQ(window.name, "Form1");

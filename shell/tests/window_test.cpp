@@ -189,6 +189,7 @@ TEST_F(ShellWindow, AnErrorOfOursIsReportedWithItsQuoteSetApartAndAnyOtherByItsT
 }
 
 TEST_F(ShellWindow, TheWindowAndItsControlsAreAnnouncedByTheirCaptionsOrTheirOwnNames) {
+    if (!ui.TellsReaders()) GTEST_SKIP() << ui.Name() << " opens no accessibility tree to the test";
     const testsupport::Heard window = ui.Announce(*form);
     EXPECT_EQ(window.role, testsupport::Role::Window);
     EXPECT_EQ(window.name, "Zkouška oken");

@@ -237,6 +237,7 @@ public:
     bool TellsRole(Role) const override { return true; }
     bool TakesHugePastes() const override { return true; }
     bool ResizesWindows() const override { return true; }
+    bool TellsReaders() const override { return true; }
 
     std::optional<ReportSeen> CatchReport(const std::function<void()>& action) override {
         const std::optional<MessageBoxSeen> box = CatchMessageBox(action);

@@ -1,7 +1,7 @@
 // The window tests' driver in the browser: the user's keys and clicks as the browser's own trusted
 // input, sent by playwright (e2e/web/window_tests.js, which runs each window test in a page of its
 // own), what the page shows read from its screenshots, what a screen reader hears read from
-// Chromium's accessibility tree.
+// Chromium's accessibility tree (Firefox's is not open to a test: TellsReaders).
 //
 // Only the browser's own event loop delivers trusted input, and a test written against this face
 // waits for its input to take effect, as on the desktop: so each input goes out through one import,
@@ -43,6 +43,8 @@ EM_JS(int, driver_has_focus, (int id), {
     return document.hasFocus() && document.activeElement === Suite.elements[id] ? 1 : 0;
 });
 EM_JS(void, driver_focus, (int id), { Suite.elements[id].focus(); });
+// Whether the browser that runs the test opens its accessibility tree to the runner.
+EM_JS(bool, driver_tells_readers, (), { return Boolean(window.suiteTellsReaders); });
 EM_JS(void, driver_focus_unmarked, (int id), {
     if (document.activeElement !== Suite.elements[id]) Suite.elements[id].focus({focusVisible: false});
 });
@@ -348,6 +350,7 @@ public:
     bool TellsRole(Role) const override { return true; }
     bool TakesHugePastes() const override { return true; }
     bool ResizesWindows() const override { return false; }
+    bool TellsReaders() const override { return driver_tells_readers(); }
 
     // The box opens while the action's handler runs and stays open after it: what it shows is
     // read then, and its OK button clicked.

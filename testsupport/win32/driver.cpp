@@ -464,6 +464,7 @@ public:
     bool TellsRole(Role role) const override { return role != Role::Table && (role != Role::Button || !UnderWine()); }
     bool TakesHugePastes() const override { return !UnderWine(); }
     bool ResizesWindows() const override { return true; }
+    bool TellsReaders() const override { return true; }
 
     // The box is watched from a thread of its own: the one that runs action is inside the box's
     // own loop while it is open.
