@@ -106,8 +106,10 @@ WindowManager::WindowManager(const QString& display) {
 
 WindowManager::~WindowManager() {
     if (pid_ <= 0) return;
-    kill(static_cast<pid_t>(pid_), SIGTERM);
-    waitpid(static_cast<pid_t>(pid_), nullptr, 0);
+    // Openbox looks for a signal only as its main loop comes round, and then waits for its next
+    // event without a time limit: a SIGTERM that lands between the look and the wait is acted on
+    // only when some event wakes it, and on a display whose programs have gone none may come.
+    Stop(pid_, "openbox");
     // The server takes the redirection back from a client that has gone; wait until it has.
     WaitUntil([] { return !WindowManagerAnnounced(); }, 2000);
 }
@@ -187,6 +189,15 @@ int Program::WaitForExit(int timeoutMs) {
     // waitForFinished answers false for a process that has already ended, so look first.
     if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) return -1;
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+void Stop(long pid, const char* name, int graceMs) {
+    const pid_t child = static_cast<pid_t>(pid);
+    kill(child, SIGTERM);
+    if (WaitUntil([child] { return waitpid(child, nullptr, WNOHANG) == child; }, graceMs)) return;
+    std::fprintf(stderr, "%s (process %ld) did not end within %d ms of SIGTERM; killed\n", name, pid, graceMs);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
 }
 
 void NoteInput(std::string what) { lastInput = std::move(what); }

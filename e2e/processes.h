@@ -78,6 +78,11 @@ private:
     QProcess process_;
 };
 
+// Asks a child process of this one to end (SIGTERM) and waits up to graceMs for it; one that has
+// not ended by then is killed (SIGKILL) and said so on stderr, named `name`. Either way it has been
+// reaped when this returns.
+void Stop(long pid, const char* name, int graceMs = 10000);
+
 // The input sent last, in words ("key End"), which a case that fails next reports.
 void NoteInput(std::string what);
 

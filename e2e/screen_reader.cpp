@@ -109,14 +109,7 @@ ScreenReader::ScreenReader(const AccessibilityBus& bus) {
 }
 
 ScreenReader::~ScreenReader() {
-    if (pid_ > 0) {
-        const pid_t pid = static_cast<pid_t>(pid_);
-        kill(pid, SIGTERM);
-        if (!WaitUntil([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 10000)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    if (pid_ > 0) Stop(pid_, "orca");
     if (log_ >= 0) close(log_);
 }
 
