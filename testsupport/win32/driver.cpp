@@ -6,6 +6,7 @@
 
 #include "platform/win32/bridge.h"
 #include "shell/win32/window.h"
+#include "testsupport/canvas_checks.h"
 #include "testsupport/win32/input.h"
 
 #include <oleacc.h>
@@ -505,12 +506,8 @@ public:
                 UpdateWindow(label);
                 s.label = Picture(label);
                 const auto blank = [](const vcl::TCanvas& c) {
-                    for (int y = 0; y < c.Height(); ++y) {
-                        for (int x = 0; x < c.Width(); ++x) {
-                            if (c.Pixel(x, y) != c.Pixel(0, 0)) return false;
-                        }
-                    }
-                    return true;
+                    return c.Width() == 0 || c.Height() == 0 ||
+                           CountColor(c, c.Pixel(0, 0)) == static_cast<long>(c.Width()) * c.Height();
                 };
                 while (blank(s.label) && std::chrono::steady_clock::now() < end) {
                     SendMessageW(box, WM_NULL, 0, 0);
