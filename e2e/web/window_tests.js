@@ -22,8 +22,11 @@ const { decodePng } = require('./surfaces');
 const [testScript, ...testArguments] = process.argv.slice(2);
 const name = path.basename(testScript, '.js');
 const template = fs.readFileSync(path.join(__dirname, '..', '..', 'shell', 'web', 'program.html.in'), 'utf8');
+// A test's windows may be any program's, so their language is left undetermined ("und").
+const testPage = template.replaceAll('@PROGRAM@', name).replaceAll('@MENU_NAME@', name)
+  .replaceAll('@WINDOW_LANGUAGE@', 'und');
 const files = {
-  [`/${name}.html`]: Buffer.from(template.replaceAll('@PROGRAM@', name).replaceAll('@MENU_NAME@', name)),
+  [`/${name}.html`]: Buffer.from(testPage),
   [`/${name}.js`]: path.resolve(testScript),
   [`/${name}.wasm`]: path.resolve(testScript.replace(/\.js$/, '.wasm')),
 };
@@ -83,11 +86,16 @@ function pageSide({ wasm, args, tellsReaders }) {
   };
 }
 
+// The element the driver asked about, as DevTools numbers it.
+async function marked(cdp) {
+  const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+  return (await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '[data-driven]' })).nodeId;
+}
+
 // What Chromium's accessibility tree tells of the marked element: its role, name, the caption that
 // labels it and its value, a line each.
 async function heard(cdp) {
-  const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
-  const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '[data-driven]' });
+  const nodeId = await marked(cdp);
   const { nodes } = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
   const n = nodes[0];
   const label = ((n.name && n.name.sources) || []).find((s) => s.nativeSource === 'labelfor' && s.nativeSourceValue);
@@ -98,9 +106,7 @@ async function heard(cdp) {
 
 // The names the tree gives the columns of the marked grid: the descriptions of its first row's cells.
 async function columns(cdp) {
-  const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
-  const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '[data-driven]' });
-  const { node } = await cdp.send('DOM.describeNode', { nodeId });
+  const { node } = await cdp.send('DOM.describeNode', { nodeId: await marked(cdp) });
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   const byId = new Map(nodes.map((n) => [n.nodeId, n]));
   const rows = [];
